@@ -1,0 +1,13 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace kavelto::cli {
+
+// Each subcommand lives in its own file (CmdSomething.cpp) with a function
+//     void RegisterSomething(CLI::App& app);
+// that adds the subcommand, its options and its callback; main() calls every Register*
+// function listed here. A callback signals failure by throwing: kavelto::EKaveltoError is
+// printed and the tool exits with status 1.
+
+} // namespace kavelto::cli

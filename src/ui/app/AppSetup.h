@@ -1,0 +1,23 @@
+#pragma once
+
+class QApplication;
+
+namespace kavelto::ui {
+
+// The application title; also the caption of every error box.
+inline constexpr const char* kAppTitle = "Kavelto";
+
+// Makes the Windows font names used by the program's windows and reports resolve to
+// IPAGothic, which has every glyph; without this fontconfig falls back to a Latin font and
+// Japanese text comes out in mixed fonts.
+void InstallFontSubstitutes();
+
+// Installs Qt's own Japanese strings (はい/いいえ/キャンセル, file dialogs) on the application.
+// Returns false when the translation is not installed; the program then runs in English
+// button texts.
+bool InstallJapaneseTranslation(QApplication& app);
+
+// Everything the program sets up before its first window: title, fonts, translation.
+void SetupApplication(QApplication& app);
+
+} // namespace kavelto::ui

@@ -1,0 +1,1 @@
+# Sources of kavelto_ui in src/ui/volumes: target_sources(kavelto_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileUnit.cpp ...)
