@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 
 #include "ui/app/AppSetup.h"
 #include "ui/app/MainUnit.h"
@@ -8,6 +9,11 @@ int main(int argc, char** argv) {
     kavelto::ui::SetupApplication(app);
 
     kavelto::ui::TMainForm mainForm;
+    // Without a window manager (a bare X server) "maximised" means nothing: start with the
+    // size of the screen so the window fills it either way.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        mainForm.setGeometry(screen->availableGeometry());
+    }
     mainForm.showMaximized();
     return QApplication::exec();
 }
