@@ -1,0 +1,488 @@
+#pragma once
+
+// TInputData: the one project document. Settings, soil types, mesh points,
+// every computed list, haul data, impassable areas, display settings, the
+// background image, the calculation phases and the change notifications.
+//
+// Member functions are defined by the subsystem that owns them:
+//   document/  DataUnit.cpp (settings, phases, lifecycle), MeshStore.cpp,
+//              DisplaySettings.cpp, SolidType.cpp, ProjectFile*.cpp
+//   volumes/   the volume calculation and block aggregation
+//   haul/      impassable areas, routes, haul assignment, distance classes
+//   display/   plan coordinates and plan drawing
+
+#include "core/document/RasterImage.h"
+#include "core/document/Records.h"
+#include "core/document/XYIndex.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kavelto {
+
+class IPrompter;
+class IProgress;
+
+// Index constants of the accessor families.
+enum TBoolSettingIndex : int { BS_Hyoudo = 0, BS_Fumikomi = 1, BS_Atumitu = 2 };
+enum TIntSettingIndex : int {
+    IS_Layer = 0,
+    IS_RoundType = 1,
+    IS_CalcType = 2,
+    IS_SolidType = 3,
+    IS_RateType = 4,
+    IS_GridDirect = 5,
+    IS_ArrowStyle = 6,
+    IS_BlockXSize = 7,
+    IS_BlockYSize = 8,
+    IS_BlockXPoint = 9,
+    IS_BlockYPoint = 10,
+};
+enum TDoubleSettingIndex : int {
+    DS_RasterRotate = 0,
+    DS_RasterScale = 1,
+    DS_BlockControlPosX = 10,
+    DS_BlockControlPosY = 11,
+};
+enum TCheckSettingIndex : int { CK_BlockManualEdit = 0, CK_BlockAutoEdit = 1, CK_BlockInNotCarry = 2 };
+enum TCountIndex : int {
+    CNT_MeshCount = 0,
+    CNT_CalcMeshCount = 1,
+    CNT_CalcBlocCount = 2,
+    CNT_NotPassageAreaCount = 3,
+    CNT_BlockEditDataCount = 4,
+    CNT_MeshViewListCount = 50,
+    CNT_MeshViewCOListCount = 51,
+    CNT_BlockViewCOListCount = 52,
+    CNT_BankBlockCount = 60,
+    CNT_CutBlockCount = 61,
+    CNT_CarryCount = 70,
+    CNT_LengthGroupCount = 80,
+};
+enum TViewIntIndex : int {
+    VI_MeshPointSize = 0,
+    VI_MeshValueSize = 1,
+    VI_MeshValueBase = 2,
+    VI_MeshCOValueSize = 3,
+    VI_MeshBalancePointSize = 4,
+    VI_MeshBalanceValueSize = 5,
+    VI_MeshCutMarkNo = 6,
+    VI_MeshBankMarkNo = 7,
+    VI_BlockValueNoSize = 8,
+    VI_BlockValueSize = 9,
+    VI_BlockBalanceNoSize = 10,
+    VI_BlockBalancePointSize = 11,
+    VI_BlockBalanceValueSize = 12,
+    VI_BlockCutMarkNo = 13,
+    VI_BlockBankMarkNo = 14,
+    VI_BlockCarryNoSize = 15,
+    VI_BlockCarryValueSize = 16,
+};
+enum TViewBoolIndex : int { VB_MeshPointPloted = 0, VB_BlockNoPloted = 1, VB_BlockBalanceNoPloted = 2 };
+enum TViewColorIndex : int {
+    VC_MeshCutMarkColor = 0,
+    VC_MeshBankMarkColor = 1,
+    VC_BlockCutMarkColor = 2,
+    VC_BlockBankMarkColor = 3,
+    VC_BlockInCarryColor = 4,
+    VC_BlockOutCarryColor = 5,
+};
+
+// "Not set" for the adjustment point; anything at or above 1e90 counts as unset.
+inline constexpr double kUnsetControlPos = 1e99;
+
+class TInputData {
+public:
+    using TPhaseChange = std::function<void(TInputData& sender, int phase, bool value)>;
+    using TDataChange = std::function<void(TInputData& sender, TChangeDataType kind)>;
+
+    // --- lifecycle -------------------------------------------------------
+    TInputData();
+    ~TInputData();
+    TInputData(const TInputData&) = delete;
+    TInputData& operator=(const TInputData&) = delete;
+
+    // Back to a new project. Touches only the slots it names: the unnamed
+    // array slots keep what a loaded project put there.
+    void Initialize();
+
+    // --- notifications: single-subscriber slots, called synchronously -----
+    TPhaseChange OnPhaseChange;
+    TDataChange OnDataChange;
+
+    // --- user interaction (questions, notices, progress) ------------------
+    // Not owned. Without a prompter, questions get the most cautious answer
+    // (Cancel, else No, else the first button offered) and notices go nowhere.
+    void SetPrompter(IPrompter* prompter) { FPrompter = prompter; }
+    IPrompter& Prompter();
+    void SetProgress(IProgress* progress) { FProgress = progress; }
+    IProgress& Progress();
+
+    bool EditFlg() const { return FEditFlg; }
+
+    // --- settings ----------------------------------------------------------
+    const std::string& Title() const { return FTitle; } // UTF-8
+    void SetTitle(std::string_view utf8);
+    double MeshSpan() const { return FMeshSpan; }
+    void SetMeshSpan(double value);
+
+    bool GetBoolSetting(int index) const;
+    void SetBoolSetting(int index, bool value);
+    bool Hyoudo() const { return GetBoolSetting(BS_Hyoudo); }
+    bool Fumikomi() const { return GetBoolSetting(BS_Fumikomi); }
+    bool Atumitu() const { return GetBoolSetting(BS_Atumitu); }
+    void SetHyoudo(bool v) { SetBoolSetting(BS_Hyoudo, v); }
+    void SetFumikomi(bool v) { SetBoolSetting(BS_Fumikomi, v); }
+    void SetAtumitu(bool v) { SetBoolSetting(BS_Atumitu, v); }
+
+    std::int32_t GetIntSetting(int index) const;
+    void SetIntSetting(int index, std::int32_t value);
+    std::int32_t Layer() const { return FLayer; }
+    std::int32_t RoundType() const { return FRoundType; }
+    std::int32_t CalcType() const { return FCalcType; }
+    std::int32_t SolidType() const { return FSolidType; }
+    std::int32_t RateType() const { return FRateType; }
+    std::int32_t GridDirect() const { return FGridDirect; }
+    std::int32_t ArrowStyle() const { return FArrowStle; }
+    std::int32_t BlockXSize() const { return FBlockSize.X; }
+    std::int32_t BlockYSize() const { return FBlockSize.Y; }
+    std::int32_t BlockXPoint() const { return FBlockPoint.X; }
+    std::int32_t BlockYPoint() const { return FBlockPoint.Y; }
+    void SetLayer(std::int32_t v) { SetIntSetting(IS_Layer, v); }
+    void SetRoundType(std::int32_t v) { SetIntSetting(IS_RoundType, v); }
+    void SetCalcType(std::int32_t v) { SetIntSetting(IS_CalcType, v); }
+    void SetSolidType(std::int32_t v) { SetIntSetting(IS_SolidType, v); }
+    void SetRateType(std::int32_t v) { SetIntSetting(IS_RateType, v); }
+    void SetGridDirect(std::int32_t v) { SetIntSetting(IS_GridDirect, v); }
+    void SetArrowStyle(std::int32_t v) { SetIntSetting(IS_ArrowStyle, v); }
+    void SetBlockXSize(std::int32_t v) { SetIntSetting(IS_BlockXSize, v); }
+    void SetBlockYSize(std::int32_t v) { SetIntSetting(IS_BlockYSize, v); }
+    void SetBlockXPoint(std::int32_t v) { SetIntSetting(IS_BlockXPoint, v); }
+    void SetBlockYPoint(std::int32_t v) { SetIntSetting(IS_BlockYPoint, v); }
+
+    double GetDoubleSetting(int index) const;
+    void SetDoubleSetting(int index, double value);
+    double RasterRotate() const { return FRasMeshVal[0]; }
+    double RasterScale() const { return FRasMeshVal[1]; }
+    double BlockControlPosX() const { return FEtcDouble[0]; }
+    double BlockControlPosY() const { return FEtcDouble[1]; }
+    void SetRasterRotate(double v) { SetDoubleSetting(DS_RasterRotate, v); }
+    void SetRasterScale(double v) { SetDoubleSetting(DS_RasterScale, v); }
+    void SetBlockControlPosX(double v) { SetDoubleSetting(DS_BlockControlPosX, v); }
+    void SetBlockControlPosY(double v) { SetDoubleSetting(DS_BlockControlPosY, v); }
+
+    bool GetCheckSetting(int index) const;
+    void SetCheckSetting(int index, bool value);
+    bool BlockManualEdit() const { return FCheckData[0]; }
+    bool BlockAutoEdit() const { return FCheckData[1]; }
+    bool BlockInNotCarry() const { return FCheckData[2]; }
+    void SetBlockManualEdit(bool v) { SetCheckSetting(CK_BlockManualEdit, v); }
+    void SetBlockAutoEdit(bool v) { SetCheckSetting(CK_BlockAutoEdit, v); }
+    void SetBlockInNotCarry(bool v) { SetCheckSetting(CK_BlockInNotCarry, v); }
+
+    TIntPoint RasterPos() const { return FRasterPos; }
+    void SetRasterPos(TIntPoint value);
+
+    // The background image. Setting it copies the image and marks nothing:
+    // callers that load a new image decide whether that is an edit.
+    const TRasterImage& Raster() const { return FRaster; }
+    void SetRaster(const TRasterImage& image) { FRaster = image; }
+
+    // --- soil types ----------------------------------------------------------
+    std::string GetLayerName(int i) const; // UTF-8
+    void SetLayerName(int i, std::string_view utf8);
+    double GetLayerRate(int i, int index) const;
+    void SetLayerRate(int i, int index, double value);
+
+    // --- counts ----------------------------------------------------------------
+    std::int32_t GetCount(int index) const;
+    std::int32_t MeshCount() const { return GetCount(CNT_MeshCount); }
+    std::int32_t CalcMeshCount() const { return GetCount(CNT_CalcMeshCount); }
+    std::int32_t CalcBlocCount() const { return GetCount(CNT_CalcBlocCount); }
+    std::int32_t NotPassageAreaCount() const { return GetCount(CNT_NotPassageAreaCount); }
+    std::int32_t BlockEditDataCount() const { return GetCount(CNT_BlockEditDataCount); }
+    std::int32_t MeshViewListCount() const { return GetCount(CNT_MeshViewListCount); }
+    std::int32_t MeshViewCOListCount() const { return GetCount(CNT_MeshViewCOListCount); }
+    std::int32_t BlockViewCOListCount() const { return GetCount(CNT_BlockViewCOListCount); }
+    std::int32_t BankBlockCount() const { return GetCount(CNT_BankBlockCount); }
+    std::int32_t CutBlockCount() const { return GetCount(CNT_CutBlockCount); }
+    std::int32_t CarryCount() const { return GetCount(CNT_CarryCount); }
+    std::int32_t LengthGroupCount() const { return GetCount(CNT_LengthGroupCount); }
+
+    // --- phases ----------------------------------------------------------------
+    bool GetPhase(int i) const;
+    void SetPhase(int i, bool value);
+    void ArraySetPhase(int num, bool value);
+
+    // --- mesh point store ------------------------------------------------------
+    TGridData GetIndexToData(std::int32_t index) const; // 0-based list position
+    TGridData GetXYToData(std::int32_t x, std::int32_t y) const;
+    std::int32_t SetMeshData(TGridData& data);
+    bool DeleteMeshData(std::int32_t x, std::int32_t y);
+    std::int32_t GetInputMeshCount() const { return FLiveCount; }
+    TIntRect GetMeshArea();
+    TGridData DefaultGridData() const;
+    TIntPoint BlockCount() const { return FBlockCount; }
+    TIntPoint BlockMinNo() const { return FBlockMinNo; }
+
+    // --- display settings ------------------------------------------------------
+    std::int32_t GetViewInt(int index) const;
+    void SetViewInt(int index, std::int32_t value);
+    bool GetViewBool(int index) const;
+    void SetViewBool(int index, bool value);
+    TColor GetViewColor(int index) const;
+    void SetViewColor(int index, TColor value);
+
+    std::int32_t MeshPointSize() const { return GetViewInt(VI_MeshPointSize); }
+    std::int32_t MeshValueSize() const { return GetViewInt(VI_MeshValueSize); }
+    std::int32_t MeshValueBase() const { return GetViewInt(VI_MeshValueBase); }
+    std::int32_t MeshCOValueSize() const { return GetViewInt(VI_MeshCOValueSize); }
+    std::int32_t MeshBalancePointSize() const { return GetViewInt(VI_MeshBalancePointSize); }
+    std::int32_t MeshBalanceValueSize() const { return GetViewInt(VI_MeshBalanceValueSize); }
+    std::int32_t MeshCutMarkNo() const { return GetViewInt(VI_MeshCutMarkNo); }
+    std::int32_t MeshBankMarkNo() const { return GetViewInt(VI_MeshBankMarkNo); }
+    std::int32_t BlockValueNoSize() const { return GetViewInt(VI_BlockValueNoSize); }
+    std::int32_t BlockValueSize() const { return GetViewInt(VI_BlockValueSize); }
+    std::int32_t BlockBalanceNoSize() const { return GetViewInt(VI_BlockBalanceNoSize); }
+    std::int32_t BlockBalancePointSize() const { return GetViewInt(VI_BlockBalancePointSize); }
+    std::int32_t BlockBalanceValueSize() const { return GetViewInt(VI_BlockBalanceValueSize); }
+    std::int32_t BlockCutMarkNo() const { return GetViewInt(VI_BlockCutMarkNo); }
+    std::int32_t BlockBankMarkNo() const { return GetViewInt(VI_BlockBankMarkNo); }
+    std::int32_t BlockCarryNoSize() const { return GetViewInt(VI_BlockCarryNoSize); }
+    std::int32_t BlockCarryValueSize() const { return GetViewInt(VI_BlockCarryValueSize); }
+    bool MeshPointPloted() const { return GetViewBool(VB_MeshPointPloted); }
+    bool BlockNoPloted() const { return GetViewBool(VB_BlockNoPloted); }
+    bool BlockBalanceNoPloted() const { return GetViewBool(VB_BlockBalanceNoPloted); }
+    TColor MeshCutMarkColor() const { return GetViewColor(VC_MeshCutMarkColor); }
+    TColor MeshBankMarkColor() const { return GetViewColor(VC_MeshBankMarkColor); }
+    TColor BlockCutMarkColor() const { return GetViewColor(VC_BlockCutMarkColor); }
+    TColor BlockBankMarkColor() const { return GetViewColor(VC_BlockBankMarkColor); }
+    TColor BlockInCarryColor() const { return GetViewColor(VC_BlockInCarryColor); }
+    TColor BlockOutCarryColor() const { return GetViewColor(VC_BlockOutCarryColor); }
+
+    // The item at position `index` of display-item list `no` (0..2), or nullptr.
+    const TMeshViewList* GetMeshViewList(int no, int index) const;
+    // Note the argument order: position first, list second.
+    bool GetMeshViewListOnOff(int i, int index) const;
+    void SetMeshViewListOnOff(int i, int index, bool value);
+    int MeshViewOrderChange(int no, int oldPos, int newPos);
+    int DrawableViewItemCount(int no) const;
+
+    // --- project file ------------------------------------------------------------
+    // (defined in document/ProjectFile*.cpp)
+    // Writes the whole project as a .msh file. The previous file is replaced
+    // only once the new one is complete on disk; on failure it is untouched,
+    // the error carries the system's reason and EditFlg keeps its value.
+    bool FileSave(const std::string& fileName);
+    // Replaces the document by the project in a .msh file of any version
+    // engineers still have. Raises CDT_AllData at the end, on failure too.
+    void FileLoad(const std::string& fileName);
+    // The same on bytes in memory (tests, the fuzzer). Saving to bytes does
+    // not count as saving the project: EditFlg is left alone.
+    void SaveToBytes(std::vector<std::uint8_t>& out) const;
+    void LoadFromBytes(std::span<const std::uint8_t> bytes);
+    friend class TProjectFile;
+
+    // --- volumes -------------------------------------------------------------------
+    // (defined in volumes/)
+    // Computes every mesh's volumes and the blocks; true when at least one
+    // mesh produced a result.
+    bool Calcrate();
+    TGridCalcData GetCalcSumVolume() const;
+    TGridCalcData GetIndextoCalcMesh(std::int32_t index) const;
+    TBlockCalcData GetIndexToBlockData(std::int32_t index) const;
+    TBlockCalcData GetNumberToBlockData(std::int32_t num) const;
+
+private:
+    // What one volume calculation reads from the settings, fixed at its start.
+    struct TVolumeSettings;
+    // The live point in slot (x, y) of the index table, or nullptr.
+    const TGridData* CalcPointAt(std::int32_t x, std::int32_t y) const;
+    // One mesh by each method; false when the mesh yields no result.
+    bool CalcMeshPoint(const TVolumeSettings& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    bool CalcMeshColumn(const TVolumeSettings& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    bool CalcMeshAverage(const TVolumeSettings& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    // Groups the mesh results into numbered blocks and sets phase 3.
+    void CalcBlocks();
+
+public:
+    // --- haul planning ---------------------------------------------------------------
+    // (defined in haul/)
+
+    // Block corrections (haul/CarryCalc.cpp). No notification, no EditFlg.
+    void BlockEditDataAdd(std::int32_t No, std::int32_t BV, std::int32_t CV);
+    void BlockEditDataClear();
+    TBlockEditData BlockEditData(std::int32_t Num) const; // position; {-1, 0, 0} outside
+
+    // Impassable areas (haul/NotPassageArea.cpp).
+    std::int32_t CreateNotPassageArea(double X, double Y);
+    void AddNewNotPassagePoint(std::int32_t Area, std::int32_t Num, double NewX, double NewY);
+    void EditNotPassagePoint(std::int32_t Area, std::int32_t Num, double NewX, double NewY);
+    void DeleteNotPassageArea(std::int32_t Area);
+    bool DeleteNotPassagePoint(std::int32_t Area, std::int32_t Num);
+    TPickNpData SearchNotPassageData(double X, double Y, double Area) const;
+    std::int32_t SearchNotPassageArea(double X, double Y) const;
+    std::int32_t GetNotPassagePointCount(std::int32_t i) const;
+    TDoublePoint GetNotPassagePoint(std::int32_t Area, std::int32_t Num) const;
+    TDoubleLine GetNotPassageLine(std::int32_t Area, std::int32_t Num) const;
+
+    // Route polylines (haul/RouteEdit.cpp).
+    void AddNewRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY);
+    void EditRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY);
+    bool DeleteRootPoint(std::int32_t Line, std::int32_t Num);
+    TPickNpData SearchCarryRootData(double X, double Y, double Area) const;
+    bool SearchAllCarryRoot(double X, double Y, double Area, std::int32_t& RootNum) const;
+    TDoublePoint GetRootPoint(std::int32_t Line, std::int32_t Num) const;
+    TDoubleLine GetRootLine(std::int32_t Line, std::int32_t Num) const;
+    // The cut block numbers whose routes are shown and can be picked.
+    void BlockOutCarryAllSet(const std::vector<std::int32_t>& Views);
+    const std::vector<std::int32_t>& RootViewFlgs() const { return FRootViewFlgs; }
+
+    // Shortest routes (haul/RouteSearch.cpp). False when the user cancelled.
+    bool CalcRoot();
+    // BNo == -99: haul CNo of the haul plan (phase 4 or 6); otherwise the last route
+    // record of these blocks (phase 5). nullptr when there is none.
+    const TCarrySoilData* GetCarryData(std::int32_t CNo, std::int32_t BNo) const;
+    double GetCarryLength(std::int32_t CNo, std::int32_t BNo) const;
+    // Records that met the candidate limit of the route search in the last CalcRoot.
+    std::int32_t RouteLimitHits() const { return FRouteLimitHits; }
+
+    // Haul driver (haul/CarryCalc.cpp).
+    bool CalcCarry();
+    void CvControl(std::int32_t Vol, const std::array<std::int32_t, 6>& OrgCV,
+                   std::array<std::int32_t, 6>& ControlV) const;
+    const TCarryBankData* GetCarryBankData(std::int32_t Index) const;
+    const TCarryCutData* GetCarryCutData(std::int32_t Index) const;
+    std::int32_t GetBlockNumber(std::int32_t No, std::int32_t Index) const;
+
+    // Haul assignment (haul/HaulSolver.cpp). Always true when it finishes.
+    bool CalcEfficiency();
+
+    // Distance classes (haul/LengthGroup.cpp).
+    struct TLengthGroupValue {
+        double Length = 0;
+        std::string Name; // UTF-8
+        TColor Color = 0;
+    };
+    void LengthGroupAllSet(const std::vector<TLengthGroupValue>& Value);
+    const TLengthGroup* GetLengthGroup(std::int32_t No) const;
+    std::int32_t LengthDataCount(std::int32_t Index) const;
+    std::int32_t LengthGroupIndex(double L) const;
+
+private:
+    void AreaChanged();
+    void RouteChanged();
+    void SortCarryList();
+    std::int32_t FindRouteRecord(std::int32_t CNo, std::int32_t BNo) const;
+
+    // (CNo, BNo) → position of the last route record with these numbers, sorted by key;
+    // built on first use for a list of FRouteIndexCount records, dropped with the haul data.
+    mutable std::vector<std::pair<std::uint64_t, std::int32_t>> FRouteIndex;
+    mutable std::size_t FRouteIndexCount = 0;
+    mutable bool FRouteIndexBuilt = false;
+    std::int32_t FRouteLimitHits = 0;
+    friend struct THaulTestAccess; // tests: direct access to the block and haul lists
+
+public:
+    // --- plan display ------------------------------------------------------------------
+    // (defined in display/)
+
+private:
+    // Sets EditFlg and raises `kind`: the tail of every effective change.
+    void Changed(TChangeDataType kind);
+    void NotifyDataChange(TChangeDataType kind);
+
+    void ChangeSolidType(std::int32_t newType);
+    void SetMeshViewItemFlag(int no, std::int32_t num, int which, bool value);
+    void RenameLayerItems(int i);
+    void RenameLayerItemsForSolidType();
+    void ResetDisplaySettings();
+    void ClearCarryData();
+
+    // Appends a record as the file reader and the CSV import need it,
+    // keeping the (X, Y) index and the live count in step.
+    std::int32_t AppendGridRecord(const TGridData& data);
+    void ClearGridList();
+    void MakeXYIndex();
+    std::int32_t XYToSlot(std::int32_t x, std::int32_t y) const {
+        return (y - FMinY) * FXSpace + (x - FMinX);
+    }
+    TGridData LookupResult(std::int32_t pos) const;
+
+    IPrompter* FPrompter = nullptr;
+    IProgress* FProgress = nullptr;
+
+    // settings
+    std::string FTitle; // UTF-8
+    double FMeshSpan = 0;
+    std::int32_t FLayer = 0;
+    std::array<bool, 3> FSolidFlg{};
+    std::int32_t FRoundType = 0;
+    std::int32_t FCalcType = 0;
+    std::int32_t FSolidType = 0;
+    std::int32_t FRateType = 0;
+    std::int32_t FGridDirect = 0;
+    std::int32_t FArrowStle = 0;
+    TIntPoint FBlockSize;
+    TIntPoint FBlockPoint;
+    std::array<TSolidData, 7> FSolidData{};
+    std::array<double, 7> FSolidDefault{};
+
+    // mesh points and computed lists
+    std::vector<TGridData> FGridList;
+    TXYIndex FGridIndex;
+    std::int32_t FLiveCount = 0;
+    std::vector<std::int32_t> FXYtoIndex;
+    std::int32_t FMinX = 0;
+    std::int32_t FMinY = 0;
+    std::int32_t FMaxX = 0;
+    std::int32_t FMaxY = 0;
+    std::int32_t FXSpace = 0;
+    std::vector<TGridCalcData> FGridCalcList;
+    TGridCalcData FSumVolume;
+    std::vector<TBlockCalcData> FBlockCalcList;
+    TIntPoint FBlockCount;
+    TIntPoint FBlockMinNo;
+
+    // haul data
+    std::vector<TBlockEditData> FBlockEditList;
+    std::vector<TCarryBankData> FCarryBankList; // FCarryBlockList[0]
+    std::vector<TCarryCutData> FCarryCutList;   // FCarryBlockList[1]
+    std::vector<TCarrySoilData> FCarryList;
+    std::vector<TCarrySoilData> FAllCarryList;
+    std::vector<TNotPassageArea> FNotPassageList;
+    std::vector<TLengthGroup> FLengthGroupList;
+    std::array<bool, 10> FCheckData{};
+    std::array<double, 10> FEtcDouble{};
+    std::vector<std::int32_t> FRootViewFlgs;
+
+public:
+    // Set by the plan view: whether area points / route points may be picked.
+    bool NpPickPosEnabled = false;
+    bool RootPickPosEnabled = false;
+
+private:
+    // display and background image
+    std::array<std::int32_t, 32> FViewIntValue{};
+    std::array<bool, 32> FViewBoolean{};
+    std::array<TColor, 32> FViewColor{};
+    std::array<std::vector<TMeshViewList>, 3> FMeshViewList;
+    TRasterImage FRaster;
+    std::array<double, 10> FRasMeshVal{};
+    TIntPoint FRasterPos;
+    TDoublePoint FBaseRotate;
+
+    // state
+    std::array<bool, 10> FPhase{};
+    bool FEditFlg = false;
+};
+
+// Message of the Layer setter, with the highest allowed count filled in.
+std::string LayerRangeMessage();
+
+} // namespace kavelto
