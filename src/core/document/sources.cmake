@@ -1,1 +1,12 @@
-# Sources of kavelto_core in src/core/document: target_sources(kavelto_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/File.cpp ...)
+# Sources of kavelto_core in src/core/document.
+target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DataUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplaySettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MeshStore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFileDisk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFileStream.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RasterImage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SolidType.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/XYIndex.cpp
+)

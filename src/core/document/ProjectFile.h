@@ -1,0 +1,26 @@
+#pragma once
+
+// Reading and writing the .msh project file. TProjectFile is a friend of
+// TInputData: the file holds the document's fields one by one.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kavelto {
+
+class TInputData;
+class TByteReader;
+class TByteWriter;
+
+class TProjectFile {
+public:
+    // Writes the whole document, always as the current file version.
+    static void Write(const TInputData& d, TByteWriter& w);
+    // Reads a project of any supported version into a document that has just
+    // been reset; stops with the program's error at the first fault, leaving
+    // what was read so far.
+    static void Read(TInputData& d, TByteReader& r);
+};
+
+} // namespace kavelto
