@@ -1,1 +1,11 @@
-# Sources of kavelto_core in src/core/haul: target_sources(kavelto_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/File.cpp ...)
+# Sources of kavelto_core in src/core/haul: impassable areas and route geometry, route search,
+# haul driver, haul assignment, distance classes.
+target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CarryCalc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HaulSolver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LengthGroup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NotPassageArea.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouteEdit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouteGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouteSearch.cpp
+)

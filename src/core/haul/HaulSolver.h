@@ -1,0 +1,44 @@
+#pragma once
+
+// Which cut block sends how much soil to which fill block, for the least work (m³ × m).
+//
+// Three steps: a first plan that serves the cheapest open cell first (Houthakker's rule);
+// an improvement search that takes one shipment at a time off its cut, spreads it over that
+// cut's other fills from a rotating start, lets other cuts give way so that every fill keeps
+// its volume, and keeps the move only when the total work falls; and, in the document, the
+// split of every shipment over the soil layers.
+//
+// The total work is summed over the shipments only, cut by cut and fill by fill within a cut,
+// always in that order, so that the same plan always gives the same total to the last bit and
+// every "is it less?" comes out the same way on every run.
+
+#include <cstdint>
+#include <vector>
+
+namespace kavelto {
+
+class IProgress;
+
+struct THaulProblem {
+    std::vector<std::int32_t> Supply; // m³ per cut block
+    std::vector<std::int32_t> Demand; // m³ per fill block
+    std::vector<double> Cost;         // m per m³, cut-major: Cost[i × fills + j]
+};
+
+struct THaulSolution {
+    std::vector<std::int64_t> Plan; // m³, cut-major like Cost
+    double InitialWork = 0;         // work of the first plan
+    double Work = 0;                // work of the plan returned
+    std::int64_t Moves = 0;         // tentative moves tried
+    std::int64_t Improvements = 0;  // moves kept
+    // Moves given up because the other cuts could not make room: only when cut and fill totals
+    // differ. A fill then never receives more than it asked for.
+    std::int64_t Discarded = 0;
+    bool Cancelled = false;
+};
+
+// Runs the first plan and the improvement search with their progress titles; Cancel ends the
+// search with the best plan so far.
+THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress);
+
+} // namespace kavelto

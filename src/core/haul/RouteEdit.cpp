@@ -1,0 +1,134 @@
+#include <algorithm>
+
+#include "core/common/Prompter.h"
+#include "core/document/DataUnit.h"
+#include "core/haul/RouteGeometry.h"
+
+namespace kavelto {
+
+namespace {
+
+bool ValidIndex(std::int32_t i, std::size_t size) {
+    return i >= 0 && std::size_t(i) < size;
+}
+
+} // namespace
+
+// A hand-edited route no longer matches the haul plan built on it; its length stays the one
+// computed, which is what the plan was costed with.
+void TInputData::RouteChanged() {
+    FEditFlg = true;
+    ArraySetPhase(6, false);
+    NotifyDataChange(CDT_CarryData);
+}
+
+void TInputData::AddNewRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY) {
+    if (!ValidIndex(Line, FAllCarryList.size())) {
+        return;
+    }
+    auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    const auto n = static_cast<std::int32_t>(points.size());
+    if (Num >= n - 1 || Num < -1) {
+        return;
+    }
+    points.insert(points.begin() + (Num + 1), TDoublePoint{NewX, NewY});
+    RouteChanged();
+}
+
+void TInputData::EditRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY) {
+    if (!ValidIndex(Line, FAllCarryList.size())) {
+        return;
+    }
+    auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    if (!ValidIndex(Num, points.size())) {
+        return;
+    }
+    points[std::size_t(Num)] = {NewX, NewY};
+    RouteChanged();
+}
+
+bool TInputData::DeleteRootPoint(std::int32_t Line, std::int32_t Num) {
+    if (!ValidIndex(Line, FAllCarryList.size())) {
+        return false;
+    }
+    auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    const auto n = static_cast<std::int32_t>(points.size());
+    // The ends are the centroids of the two blocks: a route without them goes nowhere.
+    if (n <= 2 || Num <= 0 || Num >= n - 1) {
+        Prompter().Notify("このポイントは削除することが出来ません。", "キャンセル", TMsgIcon::Error);
+        return false;
+    }
+    points.erase(points.begin() + Num);
+    RouteChanged();
+    return true;
+}
+
+TPickNpData TInputData::SearchCarryRootData(double X, double Y, double Area) const {
+    TPickNpData result;
+    const TDoublePoint p{X, Y};
+    double best = Area * Area;
+    for (std::size_t l = 0; l < FAllCarryList.size(); ++l) {
+        const TCarrySoilData& route = FAllCarryList[l];
+        if (!std::binary_search(FRootViewFlgs.begin(), FRootViewFlgs.end(), route.CNo)) {
+            continue;
+        }
+        const auto& points = route.LineList;
+        const std::size_t n = points.size();
+        // The centroids at the ends cannot be picked.
+        for (std::size_t k = 1; k + 1 < n; ++k) {
+            const double d = SquaredDistance(p, points[k]);
+            if (d < best) {
+                best = d;
+                result.Area = static_cast<std::int32_t>(l);
+                result.Point = static_cast<std::int32_t>(k);
+            }
+        }
+        // Once some route has a hit, later routes are searched for points only.
+        if (result.Area >= 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            const double d = PointToSegmentDist(points[k], points[k + 1], p);
+            if (d < best) {
+                best = d;
+                result.Area = static_cast<std::int32_t>(l);
+                result.Line = static_cast<std::int32_t>(k);
+            }
+        }
+    }
+    return result;
+}
+
+bool TInputData::SearchAllCarryRoot(double X, double Y, double Area, std::int32_t& RootNum) const {
+    RootNum = SearchCarryRootData(X, Y, Area).Area;
+    return RootNum >= 0;
+}
+
+TDoublePoint TInputData::GetRootPoint(std::int32_t Line, std::int32_t Num) const {
+    if (!FPhase[5] || !ValidIndex(Line, FAllCarryList.size())) {
+        return {};
+    }
+    const auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    if (!ValidIndex(Num, points.size())) {
+        return {};
+    }
+    return points[std::size_t(Num)];
+}
+
+TDoubleLine TInputData::GetRootLine(std::int32_t Line, std::int32_t Num) const {
+    if (!FPhase[5] || !ValidIndex(Line, FAllCarryList.size())) {
+        return {};
+    }
+    const auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    if (Num < 0 || std::size_t(Num) + 1 >= points.size()) {
+        return {};
+    }
+    return {points[std::size_t(Num)], points[std::size_t(Num) + 1]};
+}
+
+void TInputData::BlockOutCarryAllSet(const std::vector<std::int32_t>& Views) {
+    FRootViewFlgs = Views;
+    std::sort(FRootViewFlgs.begin(), FRootViewFlgs.end());
+}
+
+} // namespace kavelto
