@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <numeric>
 #include <unordered_map>
 
@@ -46,7 +47,15 @@ class TSolver {
 public:
     TSolver(const THaulProblem& p, IProgress& progress)
         : p_(p), progress_(progress), nC_(p.Supply.size()), nF_(p.Demand.size()), x_(nC_ * nF_, 0),
-          rowNz_(nC_), rowOrder_(nC_) {}
+          rowNz_(nC_), colNz_(nF_), rowOrder_(nC_), rowPos_(nC_), added_(nF_, 0) {
+        // With no negative volume and no negative or endless cost every term of the total is
+        // nonnegative, and the rounding error of the sum is bounded by far less than a
+        // tenth of a billionth of it (for fewer than a million cells).
+        quickReject_ = nC_ * nF_ < 1000000 &&
+                       std::all_of(p.Supply.begin(), p.Supply.end(), [](std::int32_t v) { return v >= 0; }) &&
+                       std::all_of(p.Demand.begin(), p.Demand.end(), [](std::int32_t v) { return v >= 0; }) &&
+                       std::all_of(p.Cost.begin(), p.Cost.end(), [](double c) { return c >= 0 && c < 1e30; });
+    }
 
     THaulSolution Run() {
         InitialPlan();
@@ -63,9 +72,19 @@ private:
     // the shipments of each cut stay listed in fill order.
     void Set(std::size_t i, std::size_t j, std::int64_t value) {
         if (x_[Cell(i, j)] != value) {
+            const double change = Cost(i, j) * double(value - x_[Cell(i, j)]);
+            delta_ += change;
+            deltaSize_ += std::fabs(change);
             undo_.push_back({Cell(i, j), x_[Cell(i, j)]});
             Store(i, j, value);
         }
+    }
+
+    // The move since the saved plan, undone or kept: the plan is the saved one again.
+    void Settle() {
+        undo_.clear();
+        delta_ = 0;
+        deltaSize_ = 0;
     }
 
     void Store(std::size_t i, std::size_t j, std::int64_t value) {
@@ -73,12 +92,16 @@ private:
         if (cell == value) {
             return;
         }
-        auto& nz = rowNz_[i];
+        auto& row = rowNz_[i];
+        auto& col = colNz_[j];
         const auto fill = static_cast<std::int32_t>(j);
+        const auto cut = static_cast<std::int32_t>(i);
         if (cell == 0) {
-            nz.insert(std::lower_bound(nz.begin(), nz.end(), fill), fill);
+            row.insert(std::lower_bound(row.begin(), row.end(), fill), fill);
+            col.insert(std::lower_bound(col.begin(), col.end(), cut), cut);
         } else if (value == 0) {
-            nz.erase(std::lower_bound(nz.begin(), nz.end(), fill));
+            row.erase(std::lower_bound(row.begin(), row.end(), fill));
+            col.erase(std::lower_bound(col.begin(), col.end(), cut));
         }
         cell = value;
     }
@@ -89,7 +112,7 @@ private:
             const std::size_t j = it->first % nF_;
             Store(i, j, it->second);
         }
-        undo_.clear();
+        Settle();
     }
 
     // Houthakker's rule: the cheapest cell whose cut still has soil and whose fill still needs
@@ -136,7 +159,7 @@ private:
                 progress_.SetPosition(progress_.Max() - ProgressValue(rest));
             }
         } while (rest != 0);
-        undo_.clear();
+        Settle();
     }
 
     double Evaluate() const {
@@ -169,6 +192,10 @@ private:
                 order.push_back({Cost(r, j), static_cast<std::int32_t>(r), static_cast<std::int32_t>(j)});
             }
             MergeSort(order, CompareItems);
+            rowPos_[r].resize(nF_);
+            for (std::size_t q = 0; q < nF_; ++q) {
+                rowPos_[r][std::size_t(order[q].Fill)] = q;
+            }
         }
         return order;
     }
@@ -183,8 +210,11 @@ private:
         std::vector<TItem> saved;
         bool moved = true; // the plan in x_ is a complete move (not one given up)
         for (;;) {
-            const double total = moved ? Evaluate() : 0;
-            if (k == 0 || (moved && total < best)) {
+            // A move whose change of work is clearly positive cannot bring the summed total
+            // below the best: the full sum, in its fixed order, is needed only for the others.
+            const bool worse = k > 0 && moved && quickReject_ && delta_ > 1e-9 * (best + deltaSize_);
+            const double total = (moved && !worse) ? Evaluate() : 0;
+            if (k == 0 || (moved && !worse && total < best)) {
                 best = total;
                 if (k == 0) {
                     sol_.InitialWork = total;
@@ -192,7 +222,7 @@ private:
                     ++sol_.Improvements;
                 }
                 progress_.Message(FormatNumber("総仕事量 ＝ %.0n", best));
-                undo_.clear();
+                Settle();
                 saved = Shipments();
                 ptr = static_cast<std::int64_t>(saved.size()) - 1;
                 offset = 0;
@@ -233,12 +263,13 @@ private:
         std::int64_t amount = x_[Cell(r, c)];
         Set(r, c, 0);
         const std::vector<TItem>& R = RowOrder(r);
-        added_.assign(nF_, 0);
-        for (std::size_t q = 0; q < nF_; ++q) {
-            if (std::size_t(R[q].Fill) == c) {
-                added_[q] = -amount;
-            }
+        // added_ is all zero between moves; only the places touched here are cleared after.
+        for (const std::size_t z : touched_) {
+            added_[z] = 0;
         }
+        touched_.clear();
+        added_[rowPos_[r][c]] = -amount;
+        touched_.push_back(rowPos_[r][c]);
 
         std::size_t q = offset;
         std::size_t idle = 0; // fills visited in a row that took nothing
@@ -248,6 +279,9 @@ private:
             if (free > 0) {
                 const std::int64_t t = std::min(amount, free);
                 Set(r, j, x_[Cell(r, j)] + t);
+                if (added_[q] == 0) {
+                    touched_.push_back(q);
+                }
                 added_[q] += t;
                 amount -= t;
                 idle = 0;
@@ -257,16 +291,19 @@ private:
             q = (q + 1) % nF_;
         }
 
-        for (std::size_t z = 0; z < nF_; ++z) {
+        // The fills that got more, in the row's cost order.
+        order_.assign(touched_.begin(), touched_.end());
+        std::sort(order_.begin(), order_.end());
+        for (const std::size_t z : order_) {
             if (added_[z] <= 0) {
                 continue;
             }
             const auto j = std::size_t(R[z].Fill);
             candidates_.clear();
-            for (std::size_t i = 0; i < nC_; ++i) {
-                if (i != r && x_[Cell(i, j)] != 0) {
-                    candidates_.push_back({Cost(i, c) - Cost(i, j), static_cast<std::int32_t>(i),
-                                           static_cast<std::int32_t>(j)});
+            for (const std::int32_t cut : colNz_[j]) {
+                const auto i = std::size_t(cut);
+                if (i != r) {
+                    candidates_.push_back({Cost(i, c) - Cost(i, j), cut, static_cast<std::int32_t>(j)});
                 }
             }
             MergeSort(candidates_, CompareItems);
@@ -291,9 +328,17 @@ private:
     std::size_t nC_;
     std::size_t nF_;
     std::vector<std::int64_t> x_;
+    // The fills each cut ships to, and the cuts each fill receives from, ascending.
     std::vector<std::vector<std::int32_t>> rowNz_;
+    std::vector<std::vector<std::int32_t>> colNz_;
     std::vector<std::vector<TItem>> rowOrder_;
+    std::vector<std::vector<std::size_t>> rowPos_; // place of each fill in rowOrder_
+    std::vector<std::size_t> touched_;
+    std::vector<std::size_t> order_;
     std::vector<std::pair<std::size_t, std::int64_t>> undo_;
+    double delta_ = 0;     // change of work since the saved plan
+    double deltaSize_ = 0; // sum of the sizes of its terms
+    bool quickReject_ = false;
     std::vector<std::int64_t> added_;
     std::vector<TItem> candidates_;
     THaulSolution sol_;
