@@ -10,4 +10,7 @@ namespace kavelto::cli {
 // function listed here. A callback signals failure by throwing: kavelto::EKaveltoError is
 // printed and the tool exits with status 1.
 
+// kavelto-cli haul FILE.msh [-o OUT.msh] [--json OUT.json] [--control X,Y] [--no-manual] [--no-inblock]
+void RegisterHaul(CLI::App& app);
+
 } // namespace kavelto::cli

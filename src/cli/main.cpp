@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     // Subcommands: kavelto::cli::Register*(app) for each of Commands.h.
+    kavelto::cli::RegisterHaul(app);
 
     try {
         app.parse(argc, argv);
