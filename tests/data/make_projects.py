@@ -268,6 +268,20 @@ def v2():
     return out
 
 
+# Two points 5000 meshes apart with phase 2 set: computing this "site" again
+# would need an index over 25 million meshes for two points.
+def spread_points():
+    out = header(2, 5, "spread", calc=0, rnd=0, solid=0, rate=0, layer=5, span=10.0)
+    out += settings2(3, 0, (3, 3), (0, 0), [1e99, 1e99] + [0.0] * 8, [True, True] + [False] * 8,
+                     [0.0, 1.0] + [0.0] * 8, (0, 0), [False, False, False])
+    out += soil_table(DEFAULT_SOILS)
+    out += mesh_points([(0, 0, 12.0, 10.0, 0.0, 0.0, (0.0,) * 5),
+                        (5000, 5000, 12.0, 10.0, 0.0, 0.0, (0.0,) * 5)])
+    out += section5([], [], [[], [], []], [0] * 32, [0] * 32, [False] * 32)
+    out += phases([1, 1, 1, 0, 0, 0, 0, 0, 0, 0])
+    return out
+
+
 # v1.msh: three flag bytes in place of the settings block, data version 3
 # (five soil entries), phase 2 clear.
 def v1(phase2=False):
@@ -342,6 +356,7 @@ def refusals():
         "refuse-huge-count.msh": full[:points_at - 4] + i32(0x7FFFFFFF) + full[points_at:points_at + 800],
         # A block claiming 2^31 meshes: "count minus one" at its largest.
         "refuse-block-meshes.msh": v4_full(block_meshs=0x7FFFFFFF),
+        "refuse-spread-points.msh": spread_points(),
         # Too short to hold even the magic.
         "refuse-short.msh": MAGIC[:11],
     }

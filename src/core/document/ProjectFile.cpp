@@ -45,6 +45,12 @@ constexpr std::uint64_t kCutEntry = 44;
 constexpr std::uint64_t kCarryEntry = 76;
 constexpr std::uint64_t kLengthGroupEntry = 76;
 
+// How many meshes of calculation area a mesh point may stand for when an old
+// project is computed on loading: a road 10 meshes wide along the diagonal of
+// its box needs about 100; a small project gets a million meshes whatever it holds.
+constexpr std::int64_t kAreaPerPoint = 1024;
+constexpr std::int64_t kAreaForAnySite = std::int64_t(1) << 20;
+
 template <std::size_t N>
 std::int32_t PackBits(const std::array<bool, N>& flags) {
     std::uint32_t bits = 0;
@@ -179,6 +185,19 @@ void ApplyStoredViewItem(std::vector<TMeshViewList>& list, std::size_t j, std::i
         std::swap(list[j], *it);
     }
     list[j].Enabled = enabled;
+}
+
+// The recalculation of an old project works over the whole block-aligned
+// area that its points span. Real sites are dense, or at worst long and thin;
+// a handful of points thousands of meshes apart is no site but a damaged (or
+// hostile) file, and computing it would take memory the file cannot justify.
+void CheckRecalculationArea(TInputData& d) {
+    const TIntRect area = d.GetMeshArea();
+    const std::int64_t slots =
+        (std::int64_t(area.Right) - area.Left + 1) * (std::int64_t(area.Bottom) - area.Top + 1);
+    const std::int64_t allowed = kAreaPerPoint * std::int64_t(d.GetInputMeshCount()) + kAreaForAnySite;
+    if (slots > allowed)
+        RaiseDamagedProjectFile();
 }
 
 } // namespace
@@ -560,6 +579,9 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
         for (int i = 0; i < 10; ++i)
             d.SetPhase(i, phases[std::size_t(i)]);
     } else {
+        // Refused before any phase is set, like every other refusal.
+        if (phases[2])
+            CheckRecalculationArea(d);
         for (int i = 0; i < 4; ++i)
             d.SetPhase(i, phases[std::size_t(i)]);
         for (int i = 4; i < 10; ++i)
@@ -574,7 +596,8 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
 void TInputData::SaveToBytes(std::vector<std::uint8_t>& out) const {
     out.clear();
     TByteWriter w(
-        [&out](std::span<const std::uint8_t> chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); });
+        [&out](std::span<const std::uint8_t> chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); },
+        std::size_t(1) << 16);
     TProjectFile::Write(*this, w);
 }
 

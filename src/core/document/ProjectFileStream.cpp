@@ -8,15 +8,15 @@ namespace {
 
 // Large enough that a million mesh points cost a few hundred system calls,
 // small enough to stay out of the way next to the document itself.
-constexpr std::size_t kBufferBytes = std::size_t(1) << 20;
+constexpr std::size_t kReadBufferBytes = std::size_t(1) << 20;
 
 } // namespace
 
 // --- writer --------------------------------------------------------------------
 
-TByteWriter::TByteWriter(TFlush flush)
-    : FFlush(std::move(flush)), FBuffer(new std::uint8_t[kBufferBytes]), FCur(FBuffer.get()),
-      FEnd(FBuffer.get() + kBufferBytes) {}
+TByteWriter::TByteWriter(TFlush flush, std::size_t bufferBytes)
+    : FFlush(std::move(flush)), FBuffer(new std::uint8_t[bufferBytes]), FCur(FBuffer.get()),
+      FEnd(FBuffer.get() + bufferBytes) {}
 
 void TByteWriter::Drain() {
     if (FCur != FBuffer.get())
@@ -59,7 +59,7 @@ TByteReader::TByteReader(std::span<const std::uint8_t> bytes)
 
 TByteReader::TByteReader(IByteSource& source, std::uint64_t size)
     : FCur(nullptr), FEnd(nullptr), FSource(&source), FSourceLeft(size) {
-    FBuffer.resize(std::size_t(std::min<std::uint64_t>(size, kBufferBytes)));
+    FBuffer.resize(std::size_t(std::min<std::uint64_t>(size, kReadBufferBytes)));
 }
 
 bool TByteReader::Refill() {

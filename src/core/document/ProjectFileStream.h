@@ -20,7 +20,8 @@ class TByteWriter {
 public:
     using TFlush = std::function<void(std::span<const std::uint8_t>)>;
 
-    explicit TByteWriter(TFlush flush);
+    // bufferBytes: how much is gathered before each flush.
+    explicit TByteWriter(TFlush flush, std::size_t bufferBytes = std::size_t(1) << 20);
     TByteWriter(const TByteWriter&) = delete;
     TByteWriter& operator=(const TByteWriter&) = delete;
 

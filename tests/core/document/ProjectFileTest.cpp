@@ -438,6 +438,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectFileRefusal,
                                            TRefusal{"refuse-truncated.msh", &kNotProject},
                                            TRefusal{"refuse-huge-count.msh", &kNotProject},
                                            TRefusal{"refuse-block-meshes.msh", &kNotProject},
+                                           TRefusal{"refuse-spread-points.msh", &kNotProject},
                                            TRefusal{"refuse-version5.msh", &kNewerFile},
                                            TRefusal{"refuse-data6.msh", &kNewerData},
                                            TRefusal{"refuse-layer6.msh", &kLayerRange}));

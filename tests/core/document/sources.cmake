@@ -4,6 +4,7 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplaySettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeshStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileCorpusTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFileHaulDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/SolidTypeTest.cpp
