@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
     // Subcommands: kavelto::cli::Register*(app) for each of Commands.h.
     kavelto::cli::RegisterInfo(app);
     kavelto::cli::RegisterCalc(app);
-    kavelto::cli::RegisterPlan(app);
     kavelto::cli::RegisterHaul(app);
-    kavelto::cli::RegisterImportCsv(app);
 
     try {
         app.parse(argc, argv);
