@@ -2,7 +2,9 @@
 
 #include <cassert>
 #include <cfenv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/common/Error.h"
 
@@ -15,6 +17,29 @@ namespace {
 constexpr double kRoundToLimit = 922337203685477.6;
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+
+// The noise step on p (|p| below the limit): |p| rounded to a whole number with halves going
+// up, after p × 10^4 has been rounded to a whole number, halves to even. q is a whole number
+// below 2^63 and the rest is integer arithmetic: in doubles a large q loses its last digits in
+// q ± 5000 and the quotient can round up to the next integer (1,927,209,048.00005 m³ would
+// come out as ….0001 instead of ….0000).
+std::int64_t NoiseStepMagnitude(double p) {
+    const double q = rnd(p * 1e4);
+    const auto n = static_cast<std::int64_t>(q);
+    const std::int64_t magnitude = n < 0 ? -n : n;
+    return magnitude / 10000 + (magnitude % 10000 + 5000) / 10000;
+}
+
+// floor and ceiling of n / 10^4.
+std::int64_t FloorDiv4(std::int64_t n) {
+    const std::int64_t q = n / 10000;
+    return n % 10000 != 0 && n < 0 ? q - 1 : q;
+}
+
+std::int64_t CeilDiv4(std::int64_t n) {
+    const std::int64_t q = n / 10000;
+    return n % 10000 != 0 && n > 0 ? q + 1 : q;
+}
 
 } // namespace
 
@@ -34,13 +59,7 @@ double RoundToDecimals(double x, int decimals) {
     if (!(std::fabs(p) < kRoundToLimit)) {
         return p / scale;
     }
-    // q is a whole number below 2^63. The rest of the step is integer arithmetic: in doubles a
-    // large q loses its last digits in q ± 5000 and the quotient can round up to the next
-    // integer (1,927,209,048.00005 m³ would come out as ….0001 instead of ….0000).
-    const double q = rnd(p * 1e4);
-    const auto n = static_cast<std::int64_t>(q);
-    const std::int64_t magnitude = n < 0 ? -n : n;
-    const auto m = static_cast<double>(magnitude / 10000 + (magnitude % 10000 + 5000) / 10000);
+    const auto m = static_cast<double>(NoiseStepMagnitude(p));
     return p >= 0 ? m / scale : -m / scale;
 }
 
@@ -49,7 +68,32 @@ double RoundTo4(double x) {
 }
 
 int32_t RoundVolume(double x, int32_t roundType) {
-    const double a = RoundTo4(x);
+    const double p = x * 1e4;
+    if (std::fabs(p) < kRoundToLimit) {
+        // Every mesh volume comes through here, so the final step stays in integers too.
+        // a = m / 10^4 lies at least 10^-4 from every whole number unless it is one (or a half),
+        // and below 10^11 the division errs by less than 2 × 10^-5: floor(a), ceil(a) and
+        // floor(a + 0.5) are exactly the integer quotients of m, m and m + 5000 by 10^4.
+        const std::int64_t magnitude = NoiseStepMagnitude(p);
+        const std::int64_t m = p >= 0 ? magnitude : -magnitude;
+        std::int64_t r;
+        switch (roundType) {
+        case static_cast<int32_t>(TRoundType::Down):
+            r = FloorDiv4(m);
+            break;
+        case static_cast<int32_t>(TRoundType::Up):
+            r = CeilDiv4(m);
+            break;
+        default:
+            r = FloorDiv4(m + 5000);
+            break;
+        }
+        if (r < INT32_MIN || r > INT32_MAX) {
+            RaiseOverflow();
+        }
+        return static_cast<int32_t>(r);
+    }
+    const double a = p / 1e4;
     double r;
     switch (roundType) {
     case static_cast<int32_t>(TRoundType::Down):

@@ -70,9 +70,16 @@ TEST(Rounding, RoundVolumeByRoundType) {
         double x;
         int32_t nearest, down, up;
     } cases[] = {
-        {2.00004, 2, 2, 2}, {2.00005, 2, 2, 3}, {2.99996, 3, 3, 3},
-        {2.5, 3, 2, 3},     {-2.5, -2, -3, -2}, {-2.00005, -2, -3, -2},
-        {0.0, 0, 0, 0},     {1e-9, 0, 0, 0},    {2147483647.0, INT32_MAX, INT32_MAX, INT32_MAX},
+        {2.00004, 2, 2, 2},
+        {2.00005, 2, 2, 3},
+        {2.99996, 3, 3, 3},
+        {2.5, 3, 2, 3},
+        {-2.5, -2, -3, -2},
+        {-2.00005, -2, -3, -2},
+        {0.0, 0, 0, 0},
+        {1e-9, 0, 0, 0},
+        {2147483647.0, INT32_MAX, INT32_MAX, INT32_MAX},
+        {-2147483648.0, INT32_MIN, INT32_MIN, INT32_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundVolume(c.x, 0), c.nearest) << c.x;
@@ -83,8 +90,8 @@ TEST(Rounding, RoundVolumeByRoundType) {
 }
 
 TEST(Rounding, VolumesOutsideTheIntegerRangeRaiseOverflow) {
-    for (double x : {2147483647.6, -2147483648.6, 1e300, std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity()}) {
+    for (double x : {2147483647.6, -2147483648.6, 2147483648.0, 1e300,
+                     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         try {
             RoundVolume(x, 0);
             ADD_FAILURE() << "no error for " << x;
