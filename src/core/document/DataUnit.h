@@ -299,14 +299,17 @@ public:
     TBlockCalcData GetNumberToBlockData(std::int32_t num) const;
 
 private:
-    // What one volume calculation reads from the settings, fixed at its start.
-    struct TVolumeSettings;
+    // One volume calculation: the settings it reads, fixed at its start, and
+    // the corner values of the rows it is working on.
+    struct TVolumePass;
     // The live point in slot (x, y) of the index table, or nullptr.
     const TGridData* CalcPointAt(std::int32_t x, std::int32_t y) const;
     // One mesh by each method; false when the mesh yields no result.
-    bool CalcMeshPoint(const TVolumeSettings& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
-    bool CalcMeshColumn(const TVolumeSettings& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
-    bool CalcMeshAverage(const TVolumeSettings& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    bool CalcMeshPoint(TVolumePass& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    bool CalcMeshColumn(TVolumePass& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    bool CalcMeshAverage(TVolumePass& c, std::int32_t x, std::int32_t y, TGridCalcData& mesh) const;
+    // Makes the corner rows of pass c hold rows y and y + 1.
+    void LoadCornerRows(TVolumePass& c, std::int32_t y) const;
     // Groups the mesh results into numbered blocks and sets phase 3.
     void CalcBlocks();
 

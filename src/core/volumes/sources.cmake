@@ -1,1 +1,6 @@
-# Sources of kavelto_core in src/core/volumes: target_sources(kavelto_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/File.cpp ...)
+# Earthwork volumes: mesh volumes, blocks.
+target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/BlockCalc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BlockIndex.h
+    ${CMAKE_CURRENT_LIST_DIR}/VolumeCalc.cpp
+)

@@ -1,1 +1,6 @@
-# Tests of src/core/volumes: target_sources(kavelto_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileTest.cpp ...)
+# Tests of src/core/volumes.
+target_sources(kavelto_core_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/BlockCalcTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VolumeCalcTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VolumeTestSupport.h
+)

@@ -1,0 +1,27 @@
+# kavelto-cli haul on fixture projects (tests/data/projects/).
+#
+# v2.msh after its volume calculation: block 5 cuts 362 m³ and needs 100 m³ of fill, so 100 m³
+# are hauled inside the block and 262 m³ go to the adjustment point, moved here to (0, 30); the
+# route goes round a corner of one of the project's impassable areas.
+kavelto_cli_test(cli_haul_table_lists_and_saved_plan
+    ARGS haul ${_cli_projects}/v2.msh --control 0,30 -o ${_cli_out}/v2-haul.msh --json ${_cli_out}/v2-haul.json
+    EXPECT_OK ON
+    EXPECT_OUT "切土No\t盛土No\t距離\\(m\\)\t土量\\(m³\\)\t仕事量\\(m⁴\\)\n5\t調整点\t30.495\t262\t7,990\n5\t5\t11.180\t100\t1,118\n合計\\(平均\\)\t\t\\(25.160\\)\t362\t9,108\n"
+    JSON ${_cli_out}/v2-haul.json
+    JSON_CHECKS "Phases/5=ON" "Phases/6=ON" "CarryBankList=#1" "CarryBankList/0/Num=-1" "CarryBankList/0/BV=262"
+                "CarryCutList/0/CV/0=262" "AllCarryList=#1" "AllCarryList/0/LineList=#3" "CarryList=#2"
+                "CarryList/0/BNo=-1" "CarryList/0/Vol/0=262" "CarryList/1/BNo=5"
+    ARGS2 info ${_cli_out}/v2-haul.msh
+    EXPECT_OUT2 "fill blocks / cut blocks of the haul calculation: 1 / 1\nhauls: 2.*phases set: 0 1 2 3 4 5 6\n")
+
+# Without an adjustment point the surplus cut has nowhere to go.
+kavelto_cli_test(cli_haul_stops_when_unbalanced
+    ARGS haul ${_cli_projects}/v2.msh --control 1e99,1e99
+    EXPECT_OK OFF
+    EXPECT_OUT "^計算停止: 土量バランスがとれていないため計算を停止しました。")
+
+# Nothing to haul: the total row has no average distance.
+kavelto_cli_test(cli_haul_nothing_to_haul
+    ARGS haul ${_cli_projects}/new-document.msh
+    EXPECT_OK ON
+    EXPECT_OUT "\n合計\\(平均\\)\t\t\t0\t0\n$")
