@@ -51,3 +51,4 @@ kavelto_cli_test(cli_calc_thousands_separators
     ARGS calc ${PROJECT_SOURCE_DIR}/examples/sample.msh
     EXPECT_OK ON
     EXPECT_OUT "切　土　量.[0-9]+,[0-9][0-9][0-9]")
+include(${CMAKE_CURRENT_LIST_DIR}/haul_tests.cmake)
