@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     // Subcommands: kavelto::cli::Register*(app) for each of Commands.h.
     kavelto::cli::RegisterInfo(app);
     kavelto::cli::RegisterCalc(app);
+    kavelto::cli::RegisterExportCsv(app);
     kavelto::cli::RegisterHaul(app);
 
     try {
