@@ -1,1 +1,7 @@
-# Sources of kavelto_ui in src/ui/output: target_sources(kavelto_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileUnit.cpp ...)
+#Result windows : the volume summary and the per - mesh volumes.
+target_sources(kavelto_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR} /
+               CalcOutDetailUnit.cpp ${CMAKE_CURRENT_LIST_DIR} /
+               CalcOutDetailUnit.h ${CMAKE_CURRENT_LIST_DIR} / CalcOutView.cpp ${CMAKE_CURRENT_LIST_DIR} /
+               CalcOutView.h ${CMAKE_CURRENT_LIST_DIR} / CsvSaveDialog.cpp ${CMAKE_CURRENT_LIST_DIR} /
+               CsvSaveDialog.h ${CMAKE_CURRENT_LIST_DIR} / TableLook.cpp ${CMAKE_CURRENT_LIST_DIR} /
+               TableLook.h)

@@ -1,1 +1,5 @@
-# Sources of kavelto_ui in src/ui/volumes: target_sources(kavelto_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileUnit.cpp ...)
+# Volume windows: the change-rate adjustment.
+target_sources(kavelto_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/RateCalcUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RateCalcUnit.h
+)
