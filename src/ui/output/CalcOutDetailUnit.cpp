@@ -71,8 +71,15 @@ void TCalcAllForm::SetInputData(TInputData* doc) {
     FColumns = doc ? DetailColumns(*doc) : std::vector<TDetailColumn>{};
     FGrid->clear();
     FGrid->setColumnCount(int(FColumns.size()));
-    for (std::size_t c = 0; c < FColumns.size(); ++c)
+    int width = 0;
+    for (std::size_t c = 0; c < FColumns.size(); ++c) {
         FGrid->setColumnWidth(int(c), FColumns[c].Width);
+        width += FColumns[c].Width;
+    }
+    // Wide enough for every column where the screen allows, so that the
+    // volumes can be read without scrolling sideways.
+    if (!isVisible())
+        resize(std::clamp(width + 60, 480, 1000), height());
     const QSignalBlocker quiet(FScrollBar);
     FScrollBar->setRange(0, doc ? std::max(doc->CalcMeshCount() - 1, 0) : 0);
     FScrollBar->setValue(0);

@@ -1,7 +1,11 @@
-#Result windows : the volume summary and the per - mesh volumes.
-target_sources(kavelto_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR} /
-               CalcOutDetailUnit.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               CalcOutDetailUnit.h ${CMAKE_CURRENT_LIST_DIR} / CalcOutView.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               CalcOutView.h ${CMAKE_CURRENT_LIST_DIR} / CsvSaveDialog.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               CsvSaveDialog.h ${CMAKE_CURRENT_LIST_DIR} / TableLook.cpp ${CMAKE_CURRENT_LIST_DIR} /
-               TableLook.h)
+# Result windows: the volume summary and the per-mesh volumes.
+target_sources(kavelto_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CalcOutDetailUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CalcOutDetailUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/CalcOutView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CalcOutView.h
+    ${CMAKE_CURRENT_LIST_DIR}/CsvSaveDialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CsvSaveDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/TableLook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableLook.h
+)
