@@ -16,6 +16,8 @@ void RegisterInfo(CLI::App& app);
 void RegisterCalc(CLI::App& app);
 // kavelto-cli haul FILE.msh [-o OUT.msh] [--json OUT.json] [--control X,Y] [--no-manual] [--no-inblock]
 void RegisterHaul(CLI::App& app);
+// kavelto-cli import-csv FILE.msh POINTS.csv [-o OUT.msh]
+void RegisterImportCsv(CLI::App& app);
 // kavelto-cli export-csv FILE.msh [--summary OUT.csv] [--detail OUT.csv] [--utf8] [--calc]
 void RegisterExportCsv(CLI::App& app);
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterCalc(app);
     kavelto::cli::RegisterExportCsv(app);
     kavelto::cli::RegisterHaul(app);
+    kavelto::cli::RegisterImportCsv(app);
 
     try {
         app.parse(argc, argv);
