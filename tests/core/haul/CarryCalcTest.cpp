@@ -152,6 +152,19 @@ TEST_F(CalcCarryTest, CorrectionsAreClampedAndTheClampedValuesKept) {
     EXPECT_EQ(Cuts()[1].CV[0], 3);
 }
 
+TEST_F(CalcCarryTest, AReductionThatOvershootsRemovesTheCutRatherThanLeaveItNegative) {
+    // Layers that add up to more than the block's total (each was rounded on its own): taking
+    // all 3 m³ away takes 2 + 2 from the layers and would leave −1 m³ to haul.
+    TBlockCalcData b = MakeBlock(1, 0, {});
+    b.CV = {3, 2, 2, 0, 0, 0};
+    Blocks({b, MakeBlock(2, 0, {50}), MakeBlock(3, 50, {})});
+    doc.BlockEditDataAdd(1, 0, -3);
+    ASSERT_TRUE(doc.CalcCarry());
+    ASSERT_EQ(Cuts().size(), 1u);
+    EXPECT_EQ(Cuts()[0].Num, 2);
+    EXPECT_EQ(doc.BlockEditData(0).CV, -3);
+}
+
 TEST_F(CalcCarryTest, ChangesAreIgnoredWhenSwitchedOff) {
     doc.SetBlockManualEdit(false);
     Blocks({MakeBlock(1, 300, {}), MakeBlock(2, 0, {300})});
