@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+// Resources of a static library are linked in only when initialised by name, and the
+// initialiser lives in the global namespace.
+static void InitAppResources() {
+    Q_INIT_RESOURCE(kavelto);
+}
 
 namespace kavelto::ui {
 
@@ -21,8 +28,16 @@ bool InstallJapaneseTranslation(QApplication& app) {
     return QApplication::installTranslator(translator);
 }
 
+QIcon AppIcon() {
+    static const bool initialised = (InitAppResources(), true);
+    (void)initialised;
+    return QIcon(QStringLiteral(":/kavelto/kavelto.svg"));
+}
+
 void SetupApplication(QApplication& app) {
     QApplication::setApplicationName(QString::fromLatin1(kAppTitle));
+    QApplication::setWindowIcon(AppIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("kavelto"));
     InstallFontSubstitutes();
     InstallJapaneseTranslation(app);
 }

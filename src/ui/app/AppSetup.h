@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QIcon;
 
 namespace kavelto::ui {
 
@@ -17,7 +18,11 @@ void InstallFontSubstitutes();
 // button texts.
 bool InstallJapaneseTranslation(QApplication& app);
 
-// Everything the program sets up before its first window: title, fonts, translation.
+// The program's icon (a site mesh over cut and fill ground with a haul arrow).
+QIcon AppIcon();
+
+// Everything the program sets up before its first window: title, icon, the desktop entry it
+// belongs to, fonts, translation.
 void SetupApplication(QApplication& app);
 
 } // namespace kavelto::ui

@@ -2,6 +2,7 @@
 #include <QScreen>
 
 #include "ui/app/AppSetup.h"
+#include "ui/app/AppWindows.h"
 #include "ui/app/MainUnit.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     kavelto::ui::SetupApplication(app);
 
     kavelto::ui::TMainForm mainForm;
+    kavelto::ui::InstallWindows(mainForm);
+    // Every argument that names an existing file is loaded, in order, once the window shows.
+    mainForm.SetStartupFiles(QCoreApplication::arguments().mid(1));
     // Without a window manager (a bare X server) "maximised" means nothing: start with the
     // size of the screen so the window fills it either way.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
