@@ -1,16 +1,18 @@
 #include "ui/app/AppWindows.h"
 
 #include "ui/app/MainUnit.h"
+#include "ui/output/ResultWindows.h"
 
 namespace kavelto::ui {
 
-void InstallWindows(TMainForm& /*form*/) {
+void InstallWindows(TMainForm& form) {
     // In this order, each given form.InputData() and plugged into its command:
     //   base settings, volume summary, volume detail, report selection, change-rate
     //   adjustment, haul calculation, route selector, distance table, haul table, distance
     //   classes, haul line colours, DXF export, CSV import.
     // The plan view comes through form.SetPlanViewFactory, the background image through
     // form.SetRasterLoader. The progress windows belong to the main window itself.
+    InstallResultWindows(form); // volume summary, volume detail, change-rate adjustment
 }
 
 } // namespace kavelto::ui

@@ -6,6 +6,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CalcOutView.h
     ${CMAKE_CURRENT_LIST_DIR}/CsvSaveDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvSaveDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/ResultWindows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ResultWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/TableLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TableLook.h
 )
