@@ -10,32 +10,25 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD"; // U+FFFD
 
-// One conversion direction. The program runs on one thread; the handles are still kept per
-// thread so that a test runner or a tool with threads stays safe.
-class TIconv {
-public:
-    TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-        }
+// One conversion direction per thread. The handles are opened once and never closed: a
+// document that lives until the process ends converts its texts while it is destroyed, after
+// thread-local objects with destructors would already be gone. The process exit releases them.
+iconv_t OpenIconv(const char* to, const char* from) {
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
     }
-    ~TIconv() { iconv_close(cd_); }
-    TIconv(const TIconv&) = delete;
-    TIconv& operator=(const TIconv&) = delete;
-    iconv_t Get() const { return cd_; }
-
-private:
-    iconv_t cd_;
-};
+    return cd;
+}
 
 iconv_t ToSjis() {
-    thread_local TIconv handle("CP932", "UTF-8");
-    return handle.Get();
+    thread_local const iconv_t cd = OpenIconv("CP932", "UTF-8");
+    return cd;
 }
 
 iconv_t FromSjis() {
-    thread_local TIconv handle("UTF-8", "CP932");
-    return handle.Get();
+    thread_local const iconv_t cd = OpenIconv("UTF-8", "CP932");
+    return cd;
 }
 
 struct TRecovery {

@@ -163,7 +163,9 @@ TIntRect TInputData::GetMeshArea() {
     const std::int32_t sy = FBlockSize.Y;
     const std::int32_t ox = Mod(FBlockPoint.X, sx);
     const std::int32_t oy = Mod(FBlockPoint.Y, sy);
-    const std::int32_t k = FCalcType == 0 ? 1 : 0;
+    // The one-point method takes one mesh less on the far side; the volume
+    // calculation treats an unknown method as the one-point method, so must we.
+    const std::int32_t k = (FCalcType == 1 || FCalcType == 2) ? 0 : 1;
 
     // Snap down to the block grid. A negative exact multiple also steps one
     // block further out: that is how block columns have always been laid.

@@ -165,13 +165,12 @@ TBlockCalcData TInputData::GetIndexToBlockData(std::int32_t index) const {
 }
 
 TBlockCalcData TInputData::GetNumberToBlockData(std::int32_t num) const {
-    // The list is kept in ascending block number, so the last block carrying
-    // the number is the last of its run.
-    auto it = std::upper_bound(FBlockCalcList.begin(), FBlockCalcList.end(), num,
-                               [](std::int32_t n, const TBlockCalcData& b) { return n < b.Num; });
-    if (it == FBlockCalcList.begin() || std::prev(it)->Num != num)
-        return TBlockCalcData{};
-    return *std::prev(it);
+    // From the end, so that the last block carrying the number wins, also in a
+    // list read from a file that was not written in block order.
+    for (auto it = FBlockCalcList.rbegin(); it != FBlockCalcList.rend(); ++it)
+        if (it->Num == num)
+            return *it;
+    return TBlockCalcData{};
 }
 
 } // namespace kavelto

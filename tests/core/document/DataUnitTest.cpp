@@ -322,5 +322,14 @@ TEST(DataUnit, DestroyAnnouncesTheResetToAStillAttachedSubscriber) {
     EXPECT_EQ(events, (Events{"phase 1 0", "data 0"}));
 }
 
+// A document that lives until the process ends is destroyed after every
+// thread-local object; its reset still converts texts then. Run as its own
+// process by CTest, this test fails if that exit crashes.
+TEST(DataUnit, ADocumentLivingUntilExitIsDestroyedCleanly) {
+    static TInputData doc;
+    doc.SetLayerName(1, "砂");
+    EXPECT_EQ(doc.GetLayerName(1), "砂");
+}
+
 } // namespace
 } // namespace kavelto

@@ -173,6 +173,8 @@ TEST(MeshStore, MeshAreaSnapsToTheBlockGrid) {
     const std::vector<TAreaCase> cases = {
         {"four-point, origin 0", 0, 0, 4, 4, 3, 0, 1, {-3, -3, 6, 6}, {3, 3}, {-1, -1}},
         {"one-point, origin 0", 0, 0, 4, 4, 3, 0, 0, {-3, -3, 5, 5}, {3, 3}, {-1, -1}},
+        // An unknown method (a damaged file) is calculated as the one-point method.
+        {"unknown method", 0, 0, 4, 4, 3, 0, 3, {-3, -3, 5, 5}, {3, 3}, {-1, -1}},
         {"one-point, origin 1", 0, 0, 4, 4, 3, 1, 0, {-2, -2, 6, 6}, {3, 3}, {-1, -1}},
         {"four-point, origin 1", 0, 0, 4, 4, 3, 1, 1, {-2, -2, 7, 7}, {3, 3}, {-1, -1}},
         {"X 1..10, one-point", 1, 1, 10, 1, 3, 0, 0, {0, 0, 11, 2}, {4, 1}, {0, 0}},
