@@ -198,8 +198,8 @@ TEST(SolidType, AModeNoDialogOffersRenamesNothing) {
     TInputData doc;
     TScriptedPrompter prompter{TMsgButton::Yes};
     doc.SetPrompter(&prompter);
-    doc.SetSolidType(100);
-    EXPECT_EQ(doc.SolidType(), 100);
+    doc.SetSolidType(1000000000);
+    EXPECT_EQ(doc.SolidType(), 1000000000);
     EXPECT_EQ(SjisToUtf8(doc.GetMeshViewList(0, 3)->Name), "普通土厚");
 }
 
