@@ -192,6 +192,12 @@ public:
     // callers that load a new image decide whether that is an edit.
     const TRasterImage& Raster() const { return FRaster; }
     void SetRaster(const TRasterImage& image) { FRaster = image; }
+    // A background image the user opened: a change of the project that the save question
+    // must see, announced as CDT_Raster.
+    void OpenRaster(const TRasterImage& image) {
+        FRaster = image;
+        Changed(CDT_Raster);
+    }
 
     // --- soil types ----------------------------------------------------------
     std::string GetLayerName(int i) const; // UTF-8
@@ -374,6 +380,13 @@ public:
     };
     void LengthGroupAllSet(const std::vector<TLengthGroupValue>& Value);
     const TLengthGroup* GetLengthGroup(std::int32_t No) const;
+    // The line colour of class No, written into the class record alone: no notification,
+    // EditFlg unchanged. Nothing for a class that does not exist.
+    void SetLengthGroupColor(std::int32_t No, TColor Color) {
+        if (No >= 0 && std::size_t(No) < FLengthGroupList.size()) {
+            FLengthGroupList[std::size_t(No)].Color = Color;
+        }
+    }
     std::int32_t LengthDataCount(std::int32_t Index) const;
     std::int32_t LengthGroupIndex(double L) const;
 

@@ -1,6 +1,7 @@
 #include "ui/app/AppWindows.h"
 
 #include "ui/app/MainUnit.h"
+#include "ui/display/DisplayWindows.h"
 #include "ui/output/ResultWindows.h"
 
 namespace kavelto::ui {
@@ -13,6 +14,7 @@ void InstallWindows(TMainForm& form) {
     // The plan view comes through form.SetPlanViewFactory, the background image through
     // form.SetRasterLoader. The progress windows belong to the main window itself.
     InstallResultWindows(form); // volume summary, volume detail, change-rate adjustment
+    InstallDisplayWindows(form); // plan view, background image, haul line colours
 }
 
 } // namespace kavelto::ui

@@ -1,1 +1,15 @@
-# Sources of kavelto_ui in src/ui/display: target_sources(kavelto_ui PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileUnit.cpp ...)
+# Sources of kavelto_ui in src/ui/display: the plan view, its canvas, background images and
+# the haul line colours. EMF pictures are converted by libemf2svg.
+target_sources(kavelto_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.h
+    ${CMAKE_CURRENT_LIST_DIR}/LengthColorUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LengthColorUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.h
+    ${CMAKE_CURRENT_LIST_DIR}/RasterFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RasterFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/ViewUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ViewUnit.h
+)
+target_link_libraries(kavelto_ui PRIVATE emf2svg)

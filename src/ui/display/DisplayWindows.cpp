@@ -1,0 +1,32 @@
+#include "ui/display/DisplayWindows.h"
+
+#include <QTimer>
+
+#include "core/document/DataUnit.h"
+#include "ui/app/MainUnit.h"
+#include "ui/display/LengthColorUnit.h"
+#include "ui/display/RasterFile.h"
+#include "ui/display/ViewUnit.h"
+
+namespace kavelto::ui {
+
+void InstallDisplayWindows(TMainForm& form) {
+    TMainForm* main = &form;
+    form.SetPlanViewFactory([main]() -> QWidget* {
+        auto* view = new TViewForm(main);
+        view->SetInputData(&main->InputData());
+        // Once the window has its size, the whole plan is shown.
+        QTimer::singleShot(0, view, [view] { view->FitAll(); });
+        return view;
+    });
+    form.SetRasterLoader(
+        [main](const QString& path) { main->Guard([main, &path] { OpenRaster(main->InputData(), path); }); });
+    auto* colors = new TLineColorChangeForm(&form);
+    colors->SetHelp([main](const QString& topic, const QString& anchor) { main->OpenHelp(topic, anchor); });
+    form.SetCommandHandler(TCommand::CarryColorItem, [main, colors] {
+        colors->SetInputData(&main->InputData());
+        colors->exec();
+    });
+}
+
+} // namespace kavelto::ui

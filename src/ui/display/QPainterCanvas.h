@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QImage>
+
+#include "core/common/Canvas.h"
+
+class QPainter;
+
+namespace kavelto::ui {
+
+QColor ToQColor(TColor color);
+TColor FromQColor(const QColor& color);
+
+// The plan drawn with a QPainter, on the plan view's off-screen bitmap or any other paint
+// device. Lines are not antialiased: the plan's marks are laid out to the pixel, and the
+// rubber-band feedback is drawn twice in XOR to vanish again, which only works when both
+// drawings touch exactly the same pixels.
+class QPainterCanvas : public TCanvas {
+public:
+    // The painter stays owned by the caller and must outlive the canvas.
+    explicit QPainterCanvas(QPainter& painter);
+
+    void Polyline(std::span<const TCanvasPoint> points) override;
+    void Polygon(std::span<const TCanvasPoint> points) override;
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    TCanvasSize TextExtent(std::string_view text) override;
+    void StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,
+                     const TCanvasRect& src) override;
+
+protected:
+    void DrawLine(TCanvasPoint from, TCanvasPoint to) override;
+
+private:
+    // Pen, brush and raster operation of the painter from the canvas state.
+    void ApplyPen();
+    void ApplyBrush();
+    void ApplyMode();
+    QFont MakeFont() const;
+
+    QPainter& FPainter;
+    // The last image StretchDraw decoded: the plan view draws the same background on every
+    // repaint.
+    std::vector<std::uint8_t> FImageBytes;
+    QImage FImage;
+};
+
+} // namespace kavelto::ui
