@@ -1,6 +1,7 @@
 # Common layer of kavelto_core: text encoding, number text, rounding, checked arithmetic,
 # errors and the interfaces through which the core talks to the user.
 target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Canvas.h
     ${CMAKE_CURRENT_LIST_DIR}/Checked.h
     ${CMAKE_CURRENT_LIST_DIR}/Error.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Error.h

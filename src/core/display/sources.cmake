@@ -1,1 +1,15 @@
-# Sources of kavelto_core in src/core/display: target_sources(kavelto_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/File.cpp ...)
+# Plan display of kavelto_core: plan coordinates, the view state, text layout and
+# the drawing of the plan pages on a TCanvas, with a recording and an SVG canvas.
+target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/PlanCoordinates.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanDraw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanView.h
+    ${CMAKE_CURRENT_LIST_DIR}/RasterTransform.h
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingCanvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordingCanvas.h
+    ${CMAKE_CURRENT_LIST_DIR}/SvgCanvas.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SvgCanvas.h
+)

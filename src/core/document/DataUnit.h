@@ -27,6 +27,7 @@ namespace kavelto {
 
 class IPrompter;
 class IProgress;
+class TCanvas;
 
 // Index constants of the accessor families.
 enum TBoolSettingIndex : int { BS_Hyoudo = 0, BS_Fumikomi = 1, BS_Atumitu = 2 };
@@ -406,7 +407,77 @@ private:
 
 public:
     // --- plan display ------------------------------------------------------------------
-    // (defined in display/)
+    // (defined in display/PlanCoordinates.cpp and display/PlanDraw.cpp)
+
+    // Orientation of the mesh on the plan, 0..7: 2 × GridDirect + ArrowStyle, with
+    // a GridDirect outside 0..2 read as 3 and any ArrowStyle other than 0 as 1,
+    // as the axis angles read them.
+    std::int32_t OrientationCode() const;
+    // Recomputes the direction angles of the mesh X and Y axes (degrees) from
+    // GridDirect and ArrowStyle. Every plan drawing calls it first; the
+    // transforms below use the angles it last computed.
+    void UpdateAxisAngles();
+    TDoublePoint BaseRotate() const { return FBaseRotate; }
+    // Mesh metres to background-image pixels and back (exact inverses).
+    TDoublePoint MeshToRasterPos(double X, double Y) const;
+    TDoublePoint RasterPosToMesh(double X, double Y) const;
+    // Mesh metres to view pixels for a base point (raster pixels shown at the
+    // view's top-left) and a view scale (view pixels per raster pixel); halves
+    // round to even. A position outside the 32-bit range is a range error.
+    TIntPoint MeshToViewPos(double X, double Y, TDoublePoint Base, double Scale) const;
+    // Mesh metres to paper units with y up; the image placement is not applied.
+    TDoublePoint MeshToPaperPos(double X, double Y, TDoublePoint Base, double Factor) const;
+
+    // Placement of the mesh on the background image, all points in mesh metres.
+    // Moves the mesh so that From lands where To is now.
+    void MoveRasterPlacement(TDoublePoint From, TDoublePoint To);
+    // Turns the mesh about Centre so that the axis line Axis takes the direction
+    // from Centre to Target; Centre stays on its image pixel.
+    void RotateRasterPlacement(TDoublePoint Centre, TDoubleLine Axis, TDoublePoint Target);
+    // Scales the mesh about Base so that Ref moves to Target's distance. Refused
+    // (false, placement unchanged) when Ref lies on Base or the scale would
+    // become zero or not a number.
+    bool ScaleRasterPlacement(TDoublePoint Base, TDoublePoint Ref, TDoublePoint Target);
+    // Rotation 0, and the mesh area (widened by a mesh) fitted into the image
+    // with its top-left corner on image pixel (0, 0). The caller asks first.
+    void ResetRasterPlacement(const TIntRect& MeshArea);
+
+    // The plan pages. Pattern 0 input values, 1 values per mesh, 2 centroids
+    // per mesh; the block pages 0 volumes, 1 centroids, 2 haul plan. LengthFlg
+    // −1 colours hauls inside / between blocks, 0 or more is the bit set of the
+    // distance classes drawn, coloured by class. The canvas font is restored;
+    // pen and brush are left as the drawing set them.
+    void MeshInputDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
+                       bool NPViewFlg);
+    void BlockCalcOutDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
+                          bool NPViewFlg, bool BlockInCarryLine, bool BlockOutCarryLine,
+                          std::int32_t LengthFlg);
+    // A centroid mark 0..4 of radius Size pixels around Pos, outlines in the
+    // pen, fills in the brush (callers give both the mark's colour). The brush
+    // is as before afterwards.
+    void PlotDraw(TCanvas& Canvas, TIntPoint Pos, std::int32_t MarkNo, std::int32_t Size) const;
+    void SetNotPassageAreaDrawStyle(TCanvas& Canvas) const;
+    void NotPassageAreaDraw(TCanvas& Canvas, std::int32_t AreaNo, TDoublePoint Base, double Scale) const;
+    void DrawNotPassageAreas(TCanvas& Canvas, TDoublePoint Base, double Scale) const;
+    // One route polyline with the current pen; with PosFlg and route picking on,
+    // its bend points get pick marks. The pen is as before afterwards.
+    void CarryLineDraw(TCanvas& Canvas, const std::vector<TDoublePoint>& LineList, TDoublePoint Base,
+                       double Scale, bool PosFlg) const;
+    // Route LineNo of the route list, only when its cut block is selected.
+    void CarryAllLineDraw(TCanvas& Canvas, std::int32_t LineNo, TDoublePoint Base, double Scale) const;
+
+    // The value lines written at a mesh point, a computed mesh and a block: one
+    // per drawable item of display list 0, 1 and 2, in list order.
+    std::vector<std::string> MeshInputLines(const TGridData& Data) const;
+    std::vector<std::string> MeshResultLines(const TGridCalcData& Data) const;
+    std::vector<std::string> BlockResultLines(const TBlockCalcData& Data) const;
+    // The block corner (metres) at which haul labels of block n start: the
+    // corner shown top-left on the screen. Uses the block grid of the last
+    // GetMeshArea.
+    TDoublePoint BlockLabelCorner(std::int32_t n) const;
+
+private:
+    friend class TPlanPainter; // the drawing of one plan page (display/PlanDraw.cpp)
 
 private:
     // Sets EditFlg and raises `kind`: the tail of every effective change.

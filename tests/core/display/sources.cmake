@@ -1,1 +1,7 @@
-# Tests of src/core/display: target_sources(kavelto_core_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FileTest.cpp ...)
+# Tests of src/core/display, part of kavelto_core_tests.
+target_sources(kavelto_core_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/PlanCoordinatesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanDrawTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanLayoutTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SvgCanvasTest.cpp
+)

@@ -1,0 +1,675 @@
+// Plan drawing: the mesh pages and block pages of the plan on a TCanvas, and
+// the shared pieces (marks, impassable areas, haul routes, value lines).
+
+#include "core/common/Canvas.h"
+#include "core/common/Error.h"
+#include "core/common/NumberFormat.h"
+#include "core/common/Rounding.h"
+#include "core/display/PlanLayout.h"
+#include "core/display/RasterTransform.h"
+#include "core/document/DataUnit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kavelto {
+
+namespace {
+
+// The adjustment point counts as placed only well below the "unset" value.
+constexpr double kPlacedLimit = 1e98;
+
+// Sizes (% of the mesh span) of the haul page's block numbers and labels while
+// the project holds none.
+constexpr double kHaulNumberSize = 10;
+constexpr double kHaulLabelSize = 15;
+
+std::int32_t CheckedPixel(std::int64_t v) {
+    if (v < INT32_MIN || v > INT32_MAX)
+        RaiseRange();
+    return static_cast<std::int32_t>(v);
+}
+
+TCanvasPoint ToCanvas(TIntPoint p) {
+    return {p.X, p.Y};
+}
+
+// A circle of radius r around pixel p, as the marks draw it.
+void Circle(TCanvas& c, TCanvasPoint p, std::int32_t r) {
+    c.Ellipse(CheckedPixel(std::int64_t(p.X) - r), CheckedPixel(std::int64_t(p.Y) - r),
+              CheckedPixel(std::int64_t(p.X) + r + 1), CheckedPixel(std::int64_t(p.Y) + r + 1));
+}
+
+// A filled pick mark on a vertex, outlined in black.
+void PickMark(TCanvas& c, TCanvasPoint p, TColor fill, std::int32_t r) {
+    const TCanvasPen saved = c.Pen();
+    c.Pen().Color = clBlack;
+    c.Pen().Width = 1;
+    c.Pen().Style = TPenStyle::Solid;
+    c.Brush().Color = fill;
+    c.Brush().Style = TBrushStyle::Solid;
+    Circle(c, p, r);
+    c.Pen() = saved;
+}
+
+// Offsets of the axis numbers from the grid lines, in mesh spans: a constant
+// and a multiple of the text's width w (in spans), per orientation code.
+struct TAxisOffset {
+    double Const;
+    double PerWidth;
+    double At(double w) const { return Const + PerWidth * w; }
+};
+
+struct TAxisNumberPlace {
+    TAxisOffset ColumnX; // along the column's grid line
+    TAxisOffset TopY;    // beyond the Top edge (added to Top - e)
+    TAxisOffset BottomY; // beyond the Bottom edge (added to Bottom + e)
+    TAxisOffset RowY;    // along the row's grid line
+    TAxisOffset LeftX;   // beyond the Left edge (added to Left - e)
+    TAxisOffset RightX;  // beyond the Right edge (added to Right + e)
+};
+
+// Each number sits just outside the mesh area, centred on its grid line, for
+// the screen directions of every orientation. A text's top-left is its anchor,
+// so the offsets differ by which way the axes run.
+constexpr TAxisNumberPlace kAxisNumberPlaces[8] = {
+    {{0, -0.5}, {-0.1, 0}, {0.35, 0}, {0.125, 0}, {-0.1, -1}, {0.1, 0}},
+    {{0.125, 0}, {-0.1, -1}, {0.1, 0}, {0, -0.5}, {-0.1, 0}, {0.35, 0}},
+    {{0, 0.5}, {-0.1, 0}, {0.35, 0}, {0.125, 0}, {-0.1, 0}, {0.1, 1}},
+    {{0.125, 0}, {-0.1, 0}, {0.1, 1}, {0, 0.5}, {-0.1, 0}, {0.35, 0}},
+    {{0, 0.5}, {-0.35, 0}, {0.1, 0}, {-0.125, 0}, {-0.1, 0}, {0.1, 1}},
+    {{-0.125, 0}, {-0.1, 0}, {0.1, 1}, {0, 0.5}, {-0.35, 0}, {0.1, 0}},
+    {{0, -0.5}, {-0.35, 0}, {0.1, 0}, {-0.125, 0}, {-0.1, -1}, {0.1, 0}},
+    {{-0.125, 0}, {-0.1, -1}, {0.1, 0}, {0, -0.5}, {-0.35, 0}, {0.1, 0}},
+};
+
+std::int32_t DecimalDigits(std::int32_t n) {
+    std::int32_t digits = 1;
+    for (std::int64_t v = n; v >= 10; v /= 10)
+        ++digits;
+    return digits;
+}
+
+// The block grid's offset: the remainder of truncating division, 0 for a
+// block size that divides nothing (0, or -1 which would overflow).
+double GridOffset(std::int32_t point, std::int32_t size) {
+    return size == 0 || size == -1 ? 0 : point % size;
+}
+
+std::string HaulLength(double lng) {
+    return FormatNumber("%7.3f", lng);
+}
+
+std::string HaulVolume(std::int32_t v) {
+    return FormatNumber("%.0n", v);
+}
+
+} // namespace
+
+// One plan page being drawn: the document, the canvas, the view and what the
+// page works out once (axis angles, mesh area, orientation).
+class TPlanPainter {
+public:
+    TPlanPainter(TInputData& doc, TCanvas& canvas, double scale, TDoublePoint base)
+        : D(doc), C(canvas), FScale(scale), FBase(base), FSavedFont(canvas.Font()),
+          FTransform((doc.UpdateAxisAngles(), doc.FBaseRotate), doc.RasterRotate(), doc.RasterScale(),
+                     doc.FRasterPos),
+          FArea(doc.GetMeshArea()), FCode(doc.OrientationCode()), FSpan(doc.MeshSpan()) {}
+    // Texts select the plan's font; the caller gets its own font back.
+    ~TPlanPainter() { C.Font() = FSavedFont; }
+    TPlanPainter(const TPlanPainter&) = delete;
+    TPlanPainter& operator=(const TPlanPainter&) = delete;
+
+    void MeshPage(std::int32_t pattern, bool npView);
+    void BlockPage(std::int32_t pattern, bool npView, bool inLine, bool outLine, std::int32_t lengthFlg);
+
+private:
+    TCanvasPoint View(double x, double y) const {
+        return ToCanvas(RasterToViewPos(FTransform.ToRaster(x, y), FBase, FScale));
+    }
+    TCanvasPoint View(TDoublePoint p) const { return View(p.X, p.Y); }
+    // Pixels of p percent of the mesh span at this view.
+    std::int32_t Px(double p) const { return PixelRound(p / 100 * FSpan * D.RasterScale() * FScale); }
+    double Metres(double p) const { return p / 100 * FSpan; }
+
+    void Line(double x1, double y1, double x2, double y2) {
+        const TCanvasPoint a = View(x1, y1);
+        const TCanvasPoint b = View(x2, y2);
+        C.MoveTo(a.X, a.Y);
+        C.LineTo(b.X, b.Y);
+    }
+    void SetPen(TColor color, std::int32_t width, TPenStyle style = TPenStyle::Solid) {
+        C.Pen().Color = color;
+        C.Pen().Width = width;
+        C.Pen().Style = style;
+        C.Pen().Mode = TPenMode::Copy;
+    }
+    // The plan's font at a height in pixels, turned with the mesh.
+    void TextFont(std::int32_t height, TColor color) {
+        TCanvasFont& f = C.Font();
+        f.Name = std::string(kPlanFontName);
+        f.Height = std::max(1, height);
+        f.Orientation = TextEscapement(FCode, D.RasterRotate());
+        f.Color = color;
+        C.Brush().Style = TBrushStyle::Clear;
+    }
+    void Text(TDoublePoint anchor, const std::string& text) {
+        const TCanvasPoint p = View(anchor);
+        C.TextOut(p.X, p.Y, text);
+    }
+
+    void DrawMeshLines(double e);
+    void DrawBlockLines();
+    void DrawAxisNumbers(double e);
+    void PointValues(TDoublePoint point, const std::vector<std::string>& lines, std::int32_t key,
+                     std::int32_t markRadius, double markMetres, double u);
+    void Centroid(double x, double y, TColor color, std::int32_t markNo, std::int32_t radius,
+                  const std::string* label);
+    void HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t largestBlock,
+                   std::int32_t labelHeight, std::int32_t numberHeight, double u, double a, double bw,
+                   double bh);
+
+    TInputData& D;
+    TCanvas& C;
+    double FScale;
+    TDoublePoint FBase;
+    TCanvasFont FSavedFont;
+    TRasterTransform FTransform;
+    TIntRect FArea;
+    std::int32_t FCode;
+    double FSpan;
+};
+
+void TPlanPainter::DrawMeshLines(double e) {
+    const TIntRect& a = FArea;
+    for (std::int64_t i = a.Left; i <= a.Right; ++i)
+        Line(double(i) * FSpan, (a.Top - e) * FSpan, double(i) * FSpan, (a.Bottom + e) * FSpan);
+    for (std::int64_t j = a.Top; j <= a.Bottom; ++j)
+        Line((a.Left - e) * FSpan, double(j) * FSpan, (a.Right + e) * FSpan, double(j) * FSpan);
+}
+
+void TPlanPainter::DrawBlockLines() {
+    const TIntRect& a = FArea;
+    const double c = D.CalcType() == 0 ? FSpan / 2 : 0;
+    const std::int64_t sx = D.BlockXSize();
+    const std::int64_t sy = D.BlockYSize();
+    // A block size below 1 (a damaged project) has no block lines to draw;
+    // stepping by it would never end.
+    if (sx < 1 || sy < 1)
+        return;
+    for (std::int64_t x = a.Left; x <= std::int64_t(a.Right) + 1; x += sx)
+        Line(double(x) * FSpan - c, a.Top * FSpan - c, double(x) * FSpan - c, a.Bottom * FSpan + c);
+    for (std::int64_t y = a.Top; y <= std::int64_t(a.Bottom) + 1; y += sy)
+        Line(a.Left * FSpan - c, double(y) * FSpan - c, a.Right * FSpan + c, double(y) * FSpan - c);
+}
+
+void TPlanPainter::DrawAxisNumbers(double e) {
+    const TIntRect& a = FArea;
+    // Zoomed far out the numbers shrink to a pixel instead of falling back to
+    // some default size that would pile them on top of one another.
+    TextFont(Px(25), clBlack);
+    if (a.Left == a.Right && a.Top == a.Bottom)
+        return;
+    const TAxisNumberPlace& place = kAxisNumberPlaces[FCode];
+    for (std::int64_t i = a.Left; i <= a.Right; ++i) {
+        const std::string text = FormatNumber("%d", i);
+        const double w = TextColumns(text) * 0.125;
+        const double x = (double(i) + place.ColumnX.At(w)) * FSpan;
+        Text({x, (a.Top - e + place.TopY.At(w)) * FSpan}, text);
+        Text({x, (a.Bottom + e + place.BottomY.At(w)) * FSpan}, text);
+    }
+    for (std::int64_t j = a.Top; j <= a.Bottom; ++j) {
+        const std::string text = FormatNumber("%d", j);
+        const double w = TextColumns(text) * 0.125;
+        const double y = (double(j) + place.RowY.At(w)) * FSpan;
+        Text({(a.Left - e + place.LeftX.At(w)) * FSpan, y}, text);
+        Text({(a.Right + e + place.RightX.At(w)) * FSpan, y}, text);
+    }
+}
+
+void TPlanPainter::PointValues(TDoublePoint point, const std::vector<std::string>& lines, std::int32_t key,
+                               std::int32_t markRadius, double markMetres, double u) {
+    if (D.MeshPointPloted()) {
+        SetPen(clRed, 1);
+        D.PlotDraw(C, RasterToViewPos(FTransform.ToRaster(point.X, point.Y), FBase, FScale), 0, markRadius);
+    }
+    const auto k = static_cast<std::int32_t>(lines.size());
+    for (std::int32_t j = 0; j < k; ++j) {
+        const std::string& line = lines[std::size_t(j)];
+        Text(MeshTextPos(key, point, j, k, TextColumns(line), u, markMetres), line);
+    }
+}
+
+void TPlanPainter::Centroid(double x, double y, TColor color, std::int32_t markNo, std::int32_t radius,
+                            const std::string* label) {
+    SetPen(color, 1);
+    C.Brush().Color = color;
+    C.Brush().Style = TBrushStyle::Solid;
+    const TIntPoint p = RasterToViewPos(FTransform.ToRaster(x, y), FBase, FScale);
+    D.PlotDraw(C, p, markNo, radius);
+    if (label) {
+        C.Font().Color = color;
+        C.Brush().Style = TBrushStyle::Clear;
+        C.TextOut(CheckedPixel(std::int64_t(p.X) + radius), CheckedPixel(std::int64_t(p.Y) + radius / 2),
+                  *label);
+    }
+}
+
+void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
+    C.Font().Name = std::string(kPlanFontName);
+    SetPen(clBlack, 1);
+    DrawMeshLines(0);
+    C.Brush().Style = TBrushStyle::Clear;
+    DrawAxisNumbers(0);
+    if (npView)
+        D.DrawNotPassageAreas(C, FBase, FScale);
+
+    const double size = pattern == 2 ? D.MeshBalancePointSize() : D.MeshPointSize();
+    const std::int32_t markRadius = Px(size / 2);
+    const double markMetres = Metres(size) / 2;
+    const double textSize = pattern == 1   ? D.MeshCOValueSize()
+                            : pattern == 2 ? D.MeshBalanceValueSize()
+                                           : D.MeshValueSize();
+    const std::int32_t textHeight = std::max(1, Px(textSize));
+    const double u = Metres(textSize);
+    TextFont(textHeight, clBlack);
+
+    // The value block goes to the corner the engineer chose; on the page of
+    // computed meshes only the point method has its values at a point.
+    std::int32_t base = D.MeshValueBase();
+    if (pattern == 1 && D.CalcType() != 0)
+        base = 0;
+    if (base < 0 || base > 3)
+        base = 0;
+    const std::int32_t key = 10 * base + FCode;
+
+    if (pattern == 0) {
+        for (const TGridData& g : D.FGridList) {
+            if (g.DelFlg)
+                continue;
+            PointValues({g.X * FSpan, g.Y * FSpan}, D.MeshInputLines(g), key, markRadius, markMetres, u);
+        }
+        return;
+    }
+    if (!D.GetPhase(2) || (pattern != 1 && pattern != 2))
+        return;
+    for (const TGridCalcData& m : D.FGridCalcList) {
+        if (pattern == 1) {
+            PointValues({m.X * FSpan, m.Y * FSpan}, D.MeshResultLines(m), key, markRadius, markMetres, u);
+            continue;
+        }
+        if (m.CV[1][0] > 0) {
+            const std::string label = FormatNumber("CV=%.0n", m.CV[1][0]);
+            Centroid(m.CXj, m.CYj, D.MeshCutMarkColor(), D.MeshCutMarkNo(), markRadius, &label);
+        }
+        if (m.BV[1] > 0) {
+            const std::string label = FormatNumber("BV=%.0n", m.BV[1]);
+            Centroid(m.BXj, m.BYj, D.MeshBankMarkColor(), D.MeshBankMarkNo(), markRadius, &label);
+        }
+    }
+}
+
+void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, bool outLine,
+                             std::int32_t lengthFlg) {
+    C.Font().Name = std::string(kPlanFontName);
+    const double d = D.CalcType() == 0 ? 0.5 : 0;
+    SetPen(clGray, 1, TPenStyle::Dot);
+    DrawMeshLines(d);
+    SetPen(clBlack, 1);
+    DrawBlockLines();
+    DrawAxisNumbers(d);
+    if (npView)
+        D.DrawNotPassageAreas(C, FBase, FScale);
+
+    const std::int32_t markRadius = std::max(1, Px(D.BlockBalancePointSize() / 2.0));
+    double textSize = D.BlockValueSize();
+    double numberSize = D.BlockValueNoSize();
+    bool numbers = D.BlockNoPloted();
+    if (pattern == 1) {
+        textSize = D.BlockBalanceValueSize();
+        numberSize = D.BlockBalanceNoSize();
+        numbers = D.BlockBalanceNoPloted();
+    } else if (pattern == 2) {
+        // A project that never set the haul page's sizes holds 0 there; its
+        // numbers and labels would shrink to a pixel. They are drawn at the
+        // sizes the plan view's controls start with until the engineer sets
+        // them.
+        textSize = D.BlockCarryValueSize() > 0 ? D.BlockCarryValueSize() : kHaulLabelSize;
+        numberSize = D.BlockCarryNoSize() > 0 ? D.BlockCarryNoSize() : kHaulNumberSize;
+        numbers = true;
+    }
+    const std::int32_t textHeight = std::max(1, Px(textSize));
+    const std::int32_t numberHeight = std::max(1, Px(numberSize));
+    const double u = Metres(textSize);
+
+    const std::int32_t sx = D.BlockXSize();
+    const std::int32_t sy = D.BlockYSize();
+    const double ox = GridOffset(D.BlockXPoint(), sx);
+    const double oy = GridOffset(D.BlockYPoint(), sy);
+    const bool xAcross = D.ArrowStyle() == 0;
+    const double bw = FSpan * (xAcross ? sx : sy);
+    const double bh = FSpan * (xAcross ? sy : sx);
+    const double a = d * FSpan;
+    const std::int32_t lines = D.DrawableViewItemCount(2);
+
+    std::int32_t largest = 0;
+    if (D.GetPhase(3)) {
+        for (const TBlockCalcData& b : D.FBlockCalcList) {
+            const TDoublePoint corner{b.X * FSpan * sx + ox * FSpan, b.Y * FSpan * sy + oy * FSpan};
+            largest = std::max(largest, b.Num);
+            if (numbers) {
+                TextFont(numberHeight, clBlack);
+                Text(BlockTextPos(FCode, corner, -1, lines, u, 0, a, bw, bh), FormatNumber("%d", b.Num));
+            }
+            if (pattern == 0) {
+                TextFont(textHeight, clBlack);
+                const std::vector<std::string> values = D.BlockResultLines(b);
+                const auto k = static_cast<std::int32_t>(values.size());
+                for (std::int32_t j = 0; j < k; ++j) {
+                    const std::string& line = values[std::size_t(j)];
+                    Text(BlockTextPos(FCode, corner, j, k, u, TextColumns(line), a, bw, bh), line);
+                }
+                continue;
+            }
+            if (pattern != 1 && pattern != 2)
+                continue;
+            TextFont(textHeight, clBlack);
+            if (b.CV[0] > 0) {
+                const std::string label = FormatNumber("CV=%.0n", b.CV[0]);
+                Centroid(b.CXj, b.CYj, D.BlockCutMarkColor(), D.BlockCutMarkNo(), markRadius,
+                         pattern == 1 ? &label : nullptr);
+            }
+            if (b.BV > 0) {
+                const std::string label = FormatNumber("BV=%.0n", b.BV);
+                Centroid(b.BXj, b.BYj, D.BlockBankMarkColor(), D.BlockBankMarkNo(), markRadius,
+                         pattern == 1 ? &label : nullptr);
+            }
+        }
+    }
+    if (pattern != 2)
+        return;
+
+    if (D.GetPhase(3) && D.BlockControlPosX() < kPlacedLimit && D.BlockControlPosY() < kPlacedLimit &&
+        D.BlockAutoEdit()) {
+        SetPen(clRed, 1);
+        C.Brush().Color = clAqua;
+        C.Brush().Style = TBrushStyle::Solid;
+        const TIntPoint p =
+            RasterToViewPos(FTransform.ToRaster(D.BlockControlPosX(), D.BlockControlPosY()), FBase, FScale);
+        D.PlotDraw(C, p, 3, markRadius);
+        D.PlotDraw(C, p, 4, markRadius);
+    }
+
+    HaulLines(inLine, outLine, lengthFlg, largest, textHeight, numberHeight, u, a, bw, bh);
+
+    if (D.GetPhase(5)) {
+        SetPen(clNavy, 1);
+        for (std::size_t i = 0; i < D.FAllCarryList.size(); ++i)
+            D.CarryAllLineDraw(C, static_cast<std::int32_t>(i), FBase, FScale);
+    }
+}
+
+void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t largestBlock,
+                             std::int32_t labelHeight, std::int32_t numberHeight, double u, double a,
+                             double bw, double bh) {
+    if (!((inLine && D.GetPhase(4)) || (outLine && D.GetPhase(6))))
+        return;
+    const std::int32_t key = FCode + 10;
+    const std::int32_t classes = D.LengthGroupCount();
+    // Labels of one block go on successive lines; all adjustment-point labels
+    // share counter 0. A haul may name a block beyond the largest drawn one
+    // (blocks not computed yet): the counters grow for it.
+    std::vector<std::int32_t> counters(std::size_t(std::max(largestBlock, 0)) + 1, 0);
+
+    auto label = [&](std::int32_t n, TDoublePoint stored, const std::string& text) {
+        const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
+        const auto slot = static_cast<std::size_t>(std::max(n, 0));
+        if (slot >= counters.size())
+            counters.resize(slot + 1, 0);
+        const std::int32_t j = counters[slot]++;
+        const TCanvasPoint p = View(BlockTextPos(key, corner, j, 0, u, 0, a, bw, bh));
+        // Past the block number written at the same corner.
+        const std::int32_t shift = PixelRound((DecimalDigits(std::max(n, 1)) + 0.1) * numberHeight) / 2;
+        C.TextOut(CheckedPixel(std::int64_t(p.X) + shift), p.Y, text);
+    };
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool insidePass = pass == 0;
+        for (const TCarrySoilData& h : D.FCarryList) {
+            const bool inside = h.CNo == h.BNo;
+            if (inside != insidePass || (inside && !inLine) || (!inside && !outLine))
+                continue;
+            const std::int32_t no = D.LengthGroupIndex(h.Lng);
+            TColor color = inside ? D.BlockInCarryColor() : D.BlockOutCarryColor();
+            if (lengthFlg >= 0 && no >= 0) {
+                // Hauls longer than every class have no class to be shown in.
+                if (no >= classes || no >= 31 || ((lengthFlg >> no) & 1) == 0)
+                    continue;
+                color = D.GetLengthGroup(no)->Color;
+            }
+            SetPen(color, 2);
+            D.CarryLineDraw(C, h.LineList, FBase, FScale, false);
+
+            TextFont(labelHeight, clBlack);
+            const std::string tail = " L=" + HaulLength(h.Lng) + "m V=" + HaulVolume(h.Vol[0]);
+            if (inside) {
+                label(h.CNo, h.CPos(), "ブロック内" + tail);
+            } else {
+                label(h.CNo, h.CPos(), "搬出先 " + BlockLabelName(h.BNo) + tail);
+                label(h.BNo, h.BPos(), "搬入元 " + BlockLabelName(h.CNo) + tail);
+            }
+        }
+    }
+}
+
+void TInputData::MeshInputDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
+                               bool NPViewFlg) {
+    TPlanPainter(*this, Canvas, Scale, BasePoint).MeshPage(Pattern, NPViewFlg);
+}
+
+void TInputData::BlockCalcOutDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
+                                  bool NPViewFlg, bool BlockInCarryLine, bool BlockOutCarryLine,
+                                  std::int32_t LengthFlg) {
+    TPlanPainter(*this, Canvas, Scale, BasePoint)
+        .BlockPage(Pattern, NPViewFlg, BlockInCarryLine, BlockOutCarryLine, LengthFlg);
+}
+
+void TInputData::PlotDraw(TCanvas& Canvas, TIntPoint Pos, std::int32_t MarkNo, std::int32_t Size) const {
+    const TCanvasBrush brush = Canvas.Brush();
+    const TCanvasPoint p = ToCanvas(Pos);
+    const std::int32_t S = Size;
+    const std::int32_t r = PixelRound(0.55 * S);
+    auto outline = [&](std::int32_t radius) {
+        Canvas.Brush().Style = TBrushStyle::Clear;
+        Circle(Canvas, p, radius);
+        Canvas.Brush() = brush;
+    };
+    auto disc = [&](std::int32_t radius) { Circle(Canvas, p, radius); };
+    switch (std::clamp(MarkNo, 0, 4)) {
+    case 0:
+        outline(S);
+        break;
+    case 1:
+        outline(r);
+        outline(S);
+        break;
+    case 2:
+        disc(S);
+        break;
+    case 3:
+        disc(r);
+        outline(S);
+        break;
+    default: {
+        outline(S);
+        const std::int32_t k = PixelRound(0.707 * S);
+        auto at = [](std::int32_t v, std::int64_t d) { return CheckedPixel(v + d); };
+        Canvas.MoveTo(at(p.X, -k), at(p.Y, -k));
+        Canvas.LineTo(at(p.X, std::int64_t(k) + 1), at(p.Y, std::int64_t(k) + 1));
+        Canvas.MoveTo(at(p.X, k), at(p.Y, -k));
+        Canvas.LineTo(at(p.X, -std::int64_t(k) - 1), at(p.Y, std::int64_t(k) + 1));
+        break;
+    }
+    }
+    Canvas.Brush() = brush;
+}
+
+void TInputData::SetNotPassageAreaDrawStyle(TCanvas& Canvas) const {
+    Canvas.Pen().Color = clRed;
+    Canvas.Pen().Style = TPenStyle::Solid;
+    Canvas.Pen().Width = 1;
+    Canvas.Brush().Color = clRed;
+    Canvas.Brush().Style = TBrushStyle::DiagCross;
+}
+
+void TInputData::NotPassageAreaDraw(TCanvas& Canvas, std::int32_t AreaNo, TDoublePoint Base,
+                                    double Scale) const {
+    if (AreaNo < 0 || std::size_t(AreaNo) >= FNotPassageList.size())
+        RaiseListIndex(AreaNo);
+    const TRasterTransform t(FBaseRotate, RasterRotate(), RasterScale(), FRasterPos);
+    std::vector<TCanvasPoint> points;
+    points.reserve(FNotPassageList[std::size_t(AreaNo)].Points.size());
+    for (const TDoublePoint& v : FNotPassageList[std::size_t(AreaNo)].Points)
+        points.push_back(ToCanvas(RasterToViewPos(t.ToRaster(v.X, v.Y), Base, Scale)));
+    Canvas.Polygon(points);
+    if (NpPickPosEnabled || RootPickPosEnabled) {
+        const TColor fill = NpPickPosEnabled ? clYellow : clSilver;
+        const std::int32_t radius = NpPickPosEnabled ? 4 : 2;
+        for (const TCanvasPoint& p : points)
+            PickMark(Canvas, p, fill, radius);
+    }
+    Canvas.Brush().Style = TBrushStyle::Clear;
+}
+
+void TInputData::DrawNotPassageAreas(TCanvas& Canvas, TDoublePoint Base, double Scale) const {
+    for (std::size_t i = 0; i < FNotPassageList.size(); ++i) {
+        SetNotPassageAreaDrawStyle(Canvas);
+        NotPassageAreaDraw(Canvas, static_cast<std::int32_t>(i), Base, Scale);
+    }
+    Canvas.Pen().Style = TPenStyle::Solid;
+}
+
+void TInputData::CarryLineDraw(TCanvas& Canvas, const std::vector<TDoublePoint>& LineList, TDoublePoint Base,
+                               double Scale, bool PosFlg) const {
+    const TRasterTransform t(FBaseRotate, RasterRotate(), RasterScale(), FRasterPos);
+    std::vector<TCanvasPoint> points;
+    points.reserve(LineList.size());
+    for (const TDoublePoint& v : LineList)
+        points.push_back(ToCanvas(RasterToViewPos(t.ToRaster(v.X, v.Y), Base, Scale)));
+    Canvas.Polyline(points);
+    // The marks are drawn in black; the pen goes back to the route colour so
+    // that the next route of a loop is not drawn black.
+    if (PosFlg && RootPickPosEnabled)
+        for (std::size_t i = 1; i + 1 < points.size(); ++i)
+            PickMark(Canvas, points[i], clYellow, 4);
+    Canvas.Brush().Style = TBrushStyle::Clear;
+}
+
+void TInputData::CarryAllLineDraw(TCanvas& Canvas, std::int32_t LineNo, TDoublePoint Base,
+                                  double Scale) const {
+    if (LineNo < 0 || std::size_t(LineNo) >= FAllCarryList.size())
+        RaiseListIndex(LineNo);
+    const TCarrySoilData& route = FAllCarryList[std::size_t(LineNo)];
+    if (std::find(FRootViewFlgs.begin(), FRootViewFlgs.end(), route.CNo) == FRootViewFlgs.end())
+        return;
+    CarryLineDraw(Canvas, route.LineList, Base, Scale, true);
+}
+
+std::vector<std::string> TInputData::MeshInputLines(const TGridData& Data) const {
+    std::vector<std::string> lines;
+    for (const TMeshViewList& item : FMeshViewList[0]) {
+        if (!item.Enabled || item.Del)
+            continue;
+        std::optional<double> v;
+        switch (item.Num) {
+        case 1:
+            v = Data.FH;
+            break;
+        case 2:
+            v = Data.GH;
+            break;
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+            v = Data.LAYER[std::size_t(item.Num - 9)];
+            break;
+        case 20:
+            v = Data.LAYER[0];
+            break;
+        case 21:
+            v = Data.CSink;
+            break;
+        case 22:
+            v = Data.BSink;
+            break;
+        default:
+            break;
+        }
+        lines.push_back(v ? FormatNumber("%.3f", *v) : std::string());
+    }
+    return lines;
+}
+
+std::vector<std::string> TInputData::MeshResultLines(const TGridCalcData& Data) const {
+    std::vector<std::string> lines;
+    for (const TMeshViewList& item : FMeshViewList[1]) {
+        if (!item.Enabled || item.Del)
+            continue;
+        std::int32_t v = 0;
+        if (item.Num == 50)
+            v = Data.BV[1];
+        else if (item.Num == 51)
+            v = Data.CV[1][0];
+        else if (item.Num == 52)
+            v = Data.HV;
+        else if (item.Num >= 60 && item.Num <= 64)
+            v = Data.CV[1][std::size_t(item.Num - 59)];
+        lines.push_back(FormatNumber("%.0n", v));
+    }
+    return lines;
+}
+
+std::vector<std::string> TInputData::BlockResultLines(const TBlockCalcData& Data) const {
+    std::vector<std::string> lines;
+    for (const TMeshViewList& item : FMeshViewList[2]) {
+        if (!item.Enabled || item.Del)
+            continue;
+        std::int32_t v = 0;
+        if (item.Num == 50)
+            v = Data.BV;
+        else if (item.Num == 51)
+            v = Data.CV[0];
+        else if (item.Num >= 60 && item.Num <= 64)
+            v = Data.CV[std::size_t(item.Num - 59)];
+        lines.push_back(FormatNumber("%.0n", v));
+    }
+    return lines;
+}
+
+TDoublePoint TInputData::BlockLabelCorner(std::int32_t n) const {
+    const std::int32_t columns = std::max(FBlockCount.X, 1);
+    const std::int64_t col = (std::int64_t(n) - 1) % columns + FBlockMinNo.X;
+    const std::int64_t row = (std::int64_t(n) - 1) / columns + FBlockMinNo.Y;
+    const double span = FMeshSpan;
+    const std::int32_t sx = FBlockSize.X;
+    const std::int32_t sy = FBlockSize.Y;
+    const double ox = GridOffset(FBlockPoint.X, sx);
+    const double oy = GridOffset(FBlockPoint.Y, sy);
+    double X = double(col) * span * sx + ox * span;
+    double Y = double(row) * span * sy + oy * span;
+    // To the corner shown top-left: across the block along whichever mesh
+    // axis points left or up on the screen. The extent is the block's own
+    // along that axis, also when ArrowStyle 1 turns X up the screen.
+    const std::int32_t code = OrientationCode();
+    if (code >= 1 && code <= 4)
+        X += span * sx;
+    if (code == 0 || code == 2 || code == 3 || code == 5)
+        Y += span * sy;
+    return {X, Y};
+}
+
+} // namespace kavelto

@@ -1,0 +1,53 @@
+#pragma once
+
+// A canvas that writes SVG: the plan of the batch tool, to be looked at in a
+// browser or converted to PNG. Pixels become SVG user units one to one. Xor
+// drawing is drawn as Copy (SVG has no such mode; the plan pages do not use
+// it). Texts ask for "ＭＳ ゴシック" and fall back to IPAGothic and any
+// monospace face, which keep the half-width-is-half-height layout.
+
+#include "core/common/Canvas.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kavelto {
+
+class TSvgCanvas : public TCanvas {
+public:
+    // A drawing of width × height pixels on a background colour.
+    TSvgCanvas(std::int32_t width, std::int32_t height, TColor background = clWhite);
+
+    void Polyline(std::span<const TCanvasPoint> points) override;
+    void Polygon(std::span<const TCanvasPoint> points) override;
+    void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    // Fixed-pitch estimate: Height / 2 per half-width column.
+    TCanvasSize TextExtent(std::string_view text) override;
+    // The BMP goes into the file as it is (a data: URI); browsers and librsvg
+    // read BMP.
+    void StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,
+                     const TCanvasRect& src) override;
+
+    // The complete SVG document.
+    std::string Document() const;
+    // Writes the document; a file that cannot be written raises the program's
+    // write error with the system's reason.
+    void SaveToFile(const std::string& path) const;
+
+protected:
+    void DrawLine(TCanvasPoint from, TCanvasPoint to) override;
+
+private:
+    std::string StrokeAttributes() const;
+    std::string FillAttributes();
+
+    std::int32_t FWidth;
+    std::int32_t FHeight;
+    TColor FBackground;
+    std::string FBody;
+    std::map<std::string, std::string> FPatterns; // id → <pattern> element
+};
+
+} // namespace kavelto
