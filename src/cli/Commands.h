@@ -14,6 +14,9 @@ namespace kavelto::cli {
 void RegisterInfo(CLI::App& app);
 // kavelto-cli calc FILE.msh [-o OUT.msh] [--json OUT.json]
 void RegisterCalc(CLI::App& app);
+// kavelto-cli plan FILE.msh --svg OUT.svg [--page 0..4] [--tab 0|1] [--carry-view 0..3]
+//     [--classes BITS] [--width W --height H] [--no-areas]
+void RegisterPlan(CLI::App& app);
 // kavelto-cli haul FILE.msh [-o OUT.msh] [--json OUT.json] [--control X,Y] [--no-manual] [--no-inblock]
 void RegisterHaul(CLI::App& app);
 // kavelto-cli import-csv FILE.msh POINTS.csv [-o OUT.msh]

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterInfo(app);
     kavelto::cli::RegisterCalc(app);
     kavelto::cli::RegisterExportCsv(app);
+    kavelto::cli::RegisterPlan(app);
     kavelto::cli::RegisterHaul(app);
     kavelto::cli::RegisterImportCsv(app);
 

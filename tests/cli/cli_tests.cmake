@@ -52,3 +52,19 @@ kavelto_cli_test(cli_calc_thousands_separators
     EXPECT_OK ON
     EXPECT_OUT "切　土　量.[0-9]+,[0-9][0-9][0-9]")
 include(${CMAKE_CURRENT_LIST_DIR}/haul_tests.cmake)
+
+# plan: every page of a project with hauls, impassable areas and an image draws; a page out of
+# range and an SVG that cannot be written are refused with the program's messages.
+foreach(_page 0 1 2 3 4)
+    kavelto_cli_test(cli_plan_page_${_page}
+        ARGS plan ${_cli_projects}/v4-full.msh --page ${_page} --carry-view 3 --svg ${_cli_out}/v4-full-plan-${_page}.svg
+        EXPECT_OK ON)
+endforeach()
+kavelto_cli_test(cli_plan_refuses_page_5
+    ARGS plan ${_cli_projects}/v4-full.msh --page 5 --svg ${_cli_out}/v4-full-plan-5.svg
+    EXPECT_OK OFF
+    EXPECT_OUT "--page: Value 5 not in range 0 to 4")
+kavelto_cli_test(cli_plan_unwritable_svg
+    ARGS plan ${_cli_projects}/v4-full.msh --svg ${_cli_out}/no-such-folder/plan.svg
+    EXPECT_OK OFF
+    EXPECT_OUT "^ファイル「.*no-such-folder/plan.svg」を書き込めません。")

@@ -1,0 +1,104 @@
+// kavelto-cli plan FILE.msh --svg OUT.svg: draws one page of the plan view,
+// fitted to the drawing size, as SVG. The same drawing routines as the plan
+// view and the printed figures, without a window.
+
+#include "cli/Commands.h"
+
+#include "core/display/PlanView.h"
+#include "core/display/RasterTransform.h"
+#include "core/display/SvgCanvas.h"
+#include "core/document/DataUnit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kavelto::cli {
+
+namespace {
+
+struct TPlanOptions {
+    std::string File;
+    std::string Svg;
+    std::int32_t Page = 0;
+    std::int32_t Tab = 0;
+    std::int32_t CarryView = 2;
+    std::int32_t Classes = -1; // -1: every distance class
+    std::int32_t Width = 1200;
+    std::int32_t Height = 900;
+    bool NoAreas = false;
+};
+
+// The whole background image where the plan view would show it.
+void DrawBackground(TCanvas& canvas, const TInputData& doc, const TPlanViewState& view) {
+    const TRasterImage& image = doc.Raster();
+    if (image.Width() < 2 || image.Height() < 2)
+        return;
+    const double s = view.Scale();
+    const TDoublePoint b = view.BasePoint();
+    const TCanvasRect dest{PixelRound(-b.X * s), PixelRound(-b.Y * s), PixelRound((image.Width() - b.X) * s),
+                           PixelRound((image.Height() - b.Y) * s)};
+    canvas.StretchDraw(dest, image.Bytes(), {0, 0, image.Width(), image.Height()});
+}
+
+void DrawPlan(const TPlanOptions& o) {
+    TInputData doc;
+    doc.FileLoad(o.File);
+    doc.UpdateAxisAngles();
+
+    TPlanViewState view;
+    view.SetMeshArea(doc.GetMeshArea());
+    view.FitAll(doc, o.Width, o.Height);
+
+    TSvgCanvas svg(o.Width, o.Height);
+    DrawBackground(svg, doc, view);
+
+    const bool areas = !o.NoAreas;
+    if (o.Page == 0) {
+        doc.MeshInputDraw(svg, o.Tab, view.Scale(), view.BasePoint(), areas);
+    } else if (o.Page == 1) {
+        doc.MeshInputDraw(svg, 2, view.Scale(), view.BasePoint(), areas);
+    } else {
+        // The haul plan kinds of the plan view: inside blocks, between blocks,
+        // both, and both coloured by distance class.
+        const bool in = o.CarryView == 0 || o.CarryView == 2 || o.CarryView == 3;
+        const bool out = o.CarryView == 1 || o.CarryView == 2 || o.CarryView == 3;
+        std::int32_t lengthFlg = -1;
+        if (o.CarryView == 3) {
+            const std::int32_t classes = std::min(doc.LengthGroupCount(), 30);
+            lengthFlg = o.Classes >= 0 ? o.Classes : (std::int32_t(1) << classes) - 1;
+        }
+        doc.BlockCalcOutDraw(svg, o.Page - 2, view.Scale(), view.BasePoint(), areas, in, out, lengthFlg);
+    }
+    svg.SaveToFile(o.Svg);
+}
+
+} // namespace
+
+void RegisterPlan(CLI::App& app) {
+    auto o = std::make_shared<TPlanOptions>();
+    CLI::App* cmd =
+        app.add_subcommand("plan", "Draw one page of the plan as SVG, fitted to the drawing size");
+    cmd->add_option("file", o->File, "Project file (.msh)")->required();
+    cmd->add_option("--svg", o->Svg, "SVG file to write")->required();
+    cmd->add_option("--page", o->Page,
+                    "0 mesh values, 1 mesh centroids, 2 block volumes, 3 block centroids, 4 haul plan")
+        ->check(CLI::Range(0, 4));
+    cmd->add_option("--tab", o->Tab, "Page 0: 0 input data, 1 computed values")->check(CLI::Range(0, 1));
+    cmd->add_option("--carry-view", o->CarryView,
+                    "Page 4: 0 inside blocks, 1 between blocks, 2 both, 3 by distance class (default 2)")
+        ->check(CLI::Range(0, 3));
+    cmd->add_option("--classes", o->Classes,
+                    "With --carry-view 3: the distance classes drawn, as a bit set (1 = first class, "
+                    "5 = first and third; default all)")
+        ->check(CLI::Range(0, 0x3FFFFFFF));
+    cmd->add_option("--width", o->Width, "Drawing width in pixels (default 1200)")
+        ->check(CLI::Range(16, 20000));
+    cmd->add_option("--height", o->Height, "Drawing height in pixels (default 900)")
+        ->check(CLI::Range(16, 20000));
+    cmd->add_flag("--no-areas", o->NoAreas, "Leave out the impassable areas");
+    cmd->callback([o] { DrawPlan(*o); });
+}
+
+} // namespace kavelto::cli
