@@ -2,6 +2,7 @@
 
 #include "ui/app/MainUnit.h"
 #include "ui/display/DisplayWindows.h"
+#include "ui/entry/EntryWindows.h"
 #include "ui/output/ResultWindows.h"
 
 namespace kavelto::ui {
@@ -13,6 +14,7 @@ void InstallWindows(TMainForm& form) {
     //   classes, haul line colours, DXF export, CSV import.
     // The plan view comes through form.SetPlanViewFactory, the background image through
     // form.SetRasterLoader. The progress windows belong to the main window itself.
+    InstallEntryWindows(form);
     InstallResultWindows(form); // volume summary, volume detail, change-rate adjustment
     InstallDisplayWindows(form); // plan view, background image, haul line colours
 }

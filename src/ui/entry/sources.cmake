@@ -6,6 +6,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CSVInputUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/EntryGrid.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EntryGrid.h
+    ${CMAKE_CURRENT_LIST_DIR}/EntryWindows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EntryWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/GridDataInputUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GridDataInputUnit.h
 )

@@ -1,0 +1,47 @@
+#include "ui/entry/EntryWindows.h"
+
+#include "ui/app/MainUnit.h"
+#include "ui/app/VirerProgressUnit.h"
+#include "ui/entry/BaseDataUnit.h"
+#include "ui/entry/CSVInputUnit.h"
+#include "ui/entry/GridDataInputUnit.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace kavelto::ui {
+
+void InstallEntryWindows(TMainForm& form) {
+    auto* base = new TBaseInputForm(&form);
+    auto* csv = new TCSVInputForm(&form);
+    TMainForm* main = &form;
+    const auto help = [main](const QString& topic, const QString& anchor) { main->OpenHelp(topic, anchor); };
+    base->SetHelp(help);
+
+    form.SetCommandHandler(TCommand::InputBaseItem, [main, base] {
+        base->SetInputData(&main->InputData());
+        if (base->Execute()) {
+            base->DataRenewal();
+            main->RedrawPlanViews();
+        }
+    });
+
+    // The editor frees itself when closed; the pointer then reads null.
+    auto editor = std::make_shared<QPointer<TMeshInputForm>>();
+    form.SetCommandHandler(TCommand::InputMeshItem, [main, csv, help, editor] {
+        if (!*editor) {
+            *editor = new TMeshInputForm(main);
+            (*editor)->SetProgress(main->ProgressForm(), main->ProgressForm());
+            (*editor)->SetCsvInput(csv);
+            (*editor)->SetHelp(help);
+        }
+        TMeshInputForm* e = *editor;
+        e->SetInputData(&main->InputData());
+        e->show();
+        e->raise();
+        e->activateWindow();
+    });
+}
+
+} // namespace kavelto::ui
