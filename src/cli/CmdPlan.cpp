@@ -45,7 +45,6 @@ void DrawBackground(TCanvas& canvas, const TInputData& doc, const TPlanViewState
 void DrawPlan(const TPlanOptions& o) {
     TInputData doc;
     doc.FileLoad(o.File);
-    doc.UpdateAxisAngles();
 
     TPlanViewState view;
     view.SetMeshArea(doc.GetMeshArea());

@@ -39,7 +39,8 @@ void TPlanViewState::Pan(std::int32_t dx, std::int32_t dy) {
     FBasePoint.Y -= dy / FScale;
 }
 
-void TPlanViewState::FitAll(const TInputData& doc, std::int32_t width, std::int32_t height) {
+void TPlanViewState::FitAll(TInputData& doc, std::int32_t width, std::int32_t height) {
+    doc.UpdateAxisAngles();
     const double w = width;
     const double h = height;
     bool any = false;

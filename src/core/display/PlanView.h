@@ -49,8 +49,9 @@ public:
     // Scale and base point that show the whole mesh area (widened by one mesh
     // on every side) and the background image, if there is one of at least
     // 2 × 2 pixels, centred in a view of width × height pixels. A view or a
-    // picture without extent leaves the view as it is.
-    void FitAll(const TInputData& doc, std::int32_t width, std::int32_t height);
+    // picture without extent leaves the view as it is. The axis angles are
+    // brought up to date first: a project just opened has not been drawn yet.
+    void FitAll(TInputData& doc, std::int32_t width, std::int32_t height);
 
     // Mesh metres to view pixels and back for this view.
     TIntPoint MeshToView(const TInputData& doc, double X, double Y) const;

@@ -292,6 +292,16 @@ TEST(PlanView, FitAllCentresTheMeshAreaAndTheImage) {
     v.FitAll(doc, 400, 400);
     EXPECT_DOUBLE_EQ(v.Scale(), 400.0 / 210);
 
+    // A project just opened, never drawn: the fit takes its own orientation (Y up here).
+    TInputData opened;
+    opened.SetMeshSpan(10);
+    opened.SetGridDirect(0);
+    TPlanViewState fresh;
+    fresh.SetMeshArea({0, 0, 8, 3});
+    fresh.FitAll(opened, 400, 400);
+    EXPECT_EQ(fresh.MeshToView(opened, -10, 40), (TIntPoint{0, 100}));
+    EXPECT_EQ(fresh.MeshToView(opened, 90, -10), (TIntPoint{400, 300}));
+
     TPlanViewState untouched;
     untouched.FitAll(doc, 0, 300); // no room to show anything
     EXPECT_EQ(untouched.Scale(), 1);
