@@ -509,6 +509,7 @@ QWidget* TViewForm::BuildPage0() {
     });
     layout->addWidget(posBox);
     layout->addWidget(MakeItemList(FMeshItems), 1);
+    FMeshItems->setObjectName(QStringLiteral("MeshItemList"));
     layout->addWidget(
         MakeCommandButtons({TCommand::InputBaseItem, TCommand::InputMeshItem, TCommand::CalcPhase1Item}));
     auto* helpRow = new QHBoxLayout;
@@ -552,6 +553,7 @@ QWidget* TViewForm::BuildPage2() {
     layout->addWidget(MakeSizeBox(105, QStringLiteral("文字サイズ"), 2, 100, 30));
     layout->addWidget(MakeSizeBox(106, QStringLiteral("文字サイズ"), 5, 50, 15));
     layout->addWidget(MakeItemList(FBlockItems), 1);
+    FBlockItems->setObjectName(QStringLiteral("BlockItemList"));
     layout->addWidget(new QLabel(QStringLiteral("文字サイズ等は、メッシュ幅\nに対する比率で指定します。")));
     auto* helpRow = new QHBoxLayout;
     helpRow->addStretch(1);
