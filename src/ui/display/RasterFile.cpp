@@ -15,6 +15,7 @@
 
 #include "core/common/Error.h"
 #include "core/document/DataUnit.h"
+#include "ui/display/WmfPicture.h"
 
 namespace kavelto::ui {
 
@@ -80,7 +81,11 @@ QImage ReadRasterImage(const QString& path) {
         return ReadEmf(path);
     }
     if (suffix == QLatin1String("wmf")) {
-        Refuse(path, QStringLiteral("WMF"));
+        const QImage image = RenderWmf(ReadAll(path));
+        if (image.isNull()) {
+            Refuse(path, QStringLiteral("WMF"));
+        }
+        return image;
     }
     QImageReader reader(path);
     reader.setAutoTransform(true);

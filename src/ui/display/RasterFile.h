@@ -13,8 +13,8 @@ class TInputData;
 namespace kavelto::ui {
 
 // Reads a background image file (GIF, PNG, JPEG, BMP, TIFF, ICO through Qt's codecs; EMF
-// through libemf2svg and Qt SVG) into a picture on white. A file that cannot be read raises
-// the program's read error with the reason on its second line.
+// through libemf2svg and Qt SVG; WMF through our own renderer over libuemf) into a picture on white. A file
+// that cannot be read raises the program's read error with the reason on its second line.
 QImage ReadRasterImage(const QString& path);
 
 // The bytes of a 24-bit BMP file of the picture: the form the project stores its background in.

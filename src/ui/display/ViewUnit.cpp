@@ -97,22 +97,6 @@ int SizeIndex(int tag, int meshTab) {
     }
 }
 
-int PageOfSizeTag(int tag) {
-    if (tag <= 102) {
-        return 0;
-    }
-    if (tag <= 104) {
-        return 1;
-    }
-    if (tag <= 106) {
-        return 2;
-    }
-    if (tag <= 109) {
-        return 3;
-    }
-    return 4;
-}
-
 QString FromSjis(const std::string& sjis) {
     return QString::fromStdString(SjisToUtf8(sjis));
 }

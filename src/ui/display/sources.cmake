@@ -1,5 +1,6 @@
 # Sources of kavelto_ui in src/ui/display: the plan view, its canvas, background images and
-# the haul line colours. EMF pictures are converted by libemf2svg.
+# the haul line colours. EMF pictures are converted by libemf2svg; WMF records
+# are walked with libuemf.
 target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.h
@@ -11,5 +12,7 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RasterFile.h
     ${CMAKE_CURRENT_LIST_DIR}/ViewUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/WmfPicture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WmfPicture.h
 )
-target_link_libraries(kavelto_ui PRIVATE emf2svg)
+target_link_libraries(kavelto_ui PRIVATE emf2svg uemf)

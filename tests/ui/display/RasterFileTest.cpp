@@ -1,0 +1,142 @@
+#include "ui/display/RasterFile.h"
+#include "ui/display/WmfPicture.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace kavelto::ui {
+namespace {
+
+// A metafile written record by record, as a drawing program would: 16-bit little-endian
+// words, each record its size in words, its function and its parameters.
+class TWmfWriter {
+public:
+    void Record(std::uint16_t function, std::initializer_list<std::uint16_t> params) {
+        Record(function, std::vector<std::uint16_t>(params));
+    }
+    void Record(std::uint16_t function, const std::vector<std::uint16_t>& params) {
+        const std::uint32_t words = 3 + std::uint32_t(params.size());
+        Word(std::uint16_t(words & 0xFFFF));
+        Word(std::uint16_t(words >> 16));
+        Word(function);
+        for (std::uint16_t p : params) {
+            Word(p);
+        }
+        FMaxRecord = std::max(FMaxRecord, words);
+    }
+    QByteArray Bytes(std::uint16_t objects) const {
+        QByteArray out;
+        const auto put = [&out](std::uint16_t w) {
+            out.append(char(w & 0xFF));
+            out.append(char(w >> 8));
+        };
+        const std::uint32_t total = 9 + std::uint32_t(FBody.size() / 2);
+        put(1);      // in memory
+        put(9);      // header words
+        put(0x0300); // version
+        put(std::uint16_t(total & 0xFFFF));
+        put(std::uint16_t(total >> 16));
+        put(objects);
+        put(std::uint16_t(FMaxRecord & 0xFFFF));
+        put(std::uint16_t(FMaxRecord >> 16));
+        put(0);
+        return out + FBody;
+    }
+
+private:
+    void Word(std::uint16_t w) {
+        FBody.append(char(w & 0xFF));
+        FBody.append(char(w >> 8));
+    }
+    QByteArray FBody;
+    std::uint32_t FMaxRecord = 3;
+};
+
+// Two bytes to a word, low byte first.
+std::vector<std::uint16_t> Packed(const QByteArray& bytes) {
+    std::vector<std::uint16_t> words;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        const auto lo = std::uint8_t(bytes[i]);
+        const auto hi = i + 1 < bytes.size() ? std::uint8_t(bytes[i + 1]) : 0;
+        words.push_back(std::uint16_t(lo | (hi << 8)));
+    }
+    return words;
+}
+
+// A black square on the left, a red Japanese label (CP932) on the right.
+QByteArray SamplePicture() {
+    TWmfWriter w;
+    w.Record(0x020B, {0, 0});                 // window origin (y, x)
+    w.Record(0x020C, {200, 400});             // window extent (y, x)
+    w.Record(0x02FC, {0, 0x0000, 0x0000, 0}); // solid black brush
+    w.Record(0x012D, {0});
+    w.Record(0x0324, {4, 20, 20, 180, 20, 180, 180, 20, 180}); // polygon
+    QByteArray font;
+    for (std::uint16_t v :
+         {std::uint16_t(-80), std::uint16_t(0), std::uint16_t(0), std::uint16_t(0), std::uint16_t(400)}) {
+        font.append(char(v & 0xFF));
+        font.append(char(v >> 8));
+    }
+    font.append(QByteArray("\0\0\0\x80\0\0\0\0", 8)); // charset: Shift-JIS
+    font.append(QByteArray("\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e\0", 14)); // ＭＳ ゴシック
+    w.Record(0x02FB, Packed(font));
+    w.Record(0x012D, {1});
+    w.Record(0x0209, {0x00FF, 0x0000});            // text colour red
+    const QByteArray label("\x8c\x76\x89\xe6", 4); // 計画
+    std::vector<std::uint16_t> text{std::uint16_t(label.size())};
+    for (std::uint16_t v : Packed(label)) {
+        text.push_back(v);
+    }
+    text.push_back(60);  // y
+    text.push_back(220); // x
+    w.Record(0x0521, text);
+    w.Record(0x0000, {});
+    return w.Bytes(2);
+}
+
+TEST(WmfPicture, DrawsShapesAndCp932TextAtTheWindowSize) {
+    const QImage image = RenderWmf(SamplePicture());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(400, 200));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(300, 190), QColor(Qt::white));
+    // The label as Qt writes 計画 in that font at that place: text decoded as anything but
+    // CP932 would look different.
+    QImage expected(400, 200, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(80);
+    painter.setFont(font);
+    painter.setPen(Qt::red);
+    painter.drawText(QPoint(220, 60 + QFontMetrics(font).ascent()), QStringLiteral("計画"));
+    painter.end();
+    EXPECT_EQ(image.copy(200, 0, 200, 200), expected.copy(200, 0, 200, 200));
+}
+
+TEST(WmfPicture, RefusesWhatIsNotAMetafile) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("GIF89a...."), SamplePicture().left(20)}) {
+        EXPECT_TRUE(RenderWmf(bytes).isNull()) << bytes.size();
+    }
+}
+
+TEST(WmfPicture, LoadsAsABackgroundImage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.wmf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(SamplePicture());
+    file.close();
+    const QImage image = ReadRasterImage(path);
+    EXPECT_EQ(image.size(), QSize(400, 200));
+}
+
+} // namespace
+} // namespace kavelto::ui
