@@ -927,6 +927,11 @@ void TViewForm::SetDrawPage(int page) {
         b->setChecked(true);
     }
     FPages->setCurrentIndex(page);
+    // Pages 3 and 4 share a switch, and a change notice refills only the page shown: the
+    // page coming into view is filled again so that it never offers a stale value.
+    FNotEvent = true;
+    Guard([this, page] { FillPage(page); });
+    FNotEvent = false;
     ReView();
 }
 

@@ -89,8 +89,9 @@ TEST_F(ViewForm, CentroidAndHaulPagesShareTheBlockNumberSwitch) {
     checks[1]->setChecked(false);
     EXPECT_FALSE(Doc.BlockBalanceNoPloted());
     Form.SetDrawPage(3);
-    Doc.SetViewInt(VI_BlockBalanceNoSize, 12); // any change refills the page shown
     EXPECT_FALSE(checks[0]->isChecked());
+    checks[0]->setChecked(true);
+    EXPECT_TRUE(Doc.BlockBalanceNoPloted());
     EXPECT_TRUE(Doc.BlockNoPloted());
 }
 
