@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <uemf.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -136,6 +138,49 @@ TEST(WmfPicture, LoadsAsABackgroundImage) {
     file.close();
     const QImage image = ReadRasterImage(path);
     EXPECT_EQ(image.size(), QSize(400, 200));
+}
+
+// An enhanced metafile of 400 × 200 pixels with a black box in its left half, written to
+// `path` with libuemf's record builders.
+bool WriteSampleEnhancedPicture(const QString& path) {
+    EMFTRACK* et = nullptr;
+    EMFHANDLES* eht = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (emf_start(name.constData(), 100000, 100000, &et) != 0 || emf_htable_create(128, 128, &eht) != 0) {
+        return false;
+    }
+    const U_RECTL bounds = rectl_set(U_POINTL{0, 0}, U_POINTL{399, 199});
+    const U_RECTL frame = rectl_set(U_POINTL{0, 0}, U_POINTL{10583, 5292}); // 0.01 mm at 96 dpi
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMRHEADER_set(
+                   bounds, frame, nullptr, 0, nullptr, sizel_set(1024, 768), sizel_set(271, 203), 0)),
+               et, 1);
+    uint32_t brush = 0;
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(
+                   createbrushindirect_set(&brush, eht, logbrush_set(U_BS_SOLID, colorref_set(0, 0, 0), 0))),
+               et, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(selectobject_set(brush, eht)), et, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(
+                   U_EMRRECTANGLE_set(rectl_set(U_POINTL{20, 20}, U_POINTL{180, 180}))),
+               et, 1);
+    emf_append(reinterpret_cast<U_ENHMETARECORD*>(U_EMREOF_set(0, nullptr, et)), et, 1);
+    const bool written = emf_finish(et, eht) == 0;
+    emf_free(&et);
+    emf_htable_free(&eht);
+    return written;
+}
+
+TEST(EmfPicture, LoadsAsABackgroundImage) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.emf"));
+    ASSERT_TRUE(WriteSampleEnhancedPicture(path));
+    const QImage image = ReadRasterImage(path);
+    ASSERT_FALSE(image.isNull());
+    // The box covers the middle of the left half and leaves the right half white.
+    const int w = image.width();
+    const int h = image.height();
+    EXPECT_GT(w, h);
+    EXPECT_EQ(image.pixelColor(w / 4, h / 2), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(3 * w / 4, h / 2), QColor(Qt::white));
 }
 
 } // namespace
