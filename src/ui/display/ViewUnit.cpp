@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -163,7 +164,6 @@ void TPlanArea::resizeEvent(QResizeEvent*) {
 
 TViewForm::TViewForm(TMainForm* main, QWidget* parent) : QWidget(parent), FMain(main) {
     setObjectName(QStringLiteral("ViewForm"));
-    setWindowTitle(QStringLiteral("Plan"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -241,11 +241,9 @@ TViewForm::TViewForm(TMainForm* main, QWidget* parent) : QWidget(parent), FMain(
     resize(1000, 700);
 }
 
-TViewForm::~TViewForm() {
-    if (FInputData != nullptr) {
-        FInputData->OnDataChange = nullptr;
-    }
-}
+// The document may already be gone when the view goes (the main window frees it before its
+// children): the view leaves it alone here, and its subscription checks that the view lives.
+TViewForm::~TViewForm() = default;
 
 QWidget* TViewForm::DrawArea() const {
     return FArea;
@@ -623,7 +621,11 @@ void TViewForm::SetInputData(TInputData* doc) {
     if (doc == nullptr) {
         return;
     }
-    doc->OnDataChange = [this](TInputData&, TChangeDataType kind) { DataChange(kind); };
+    doc->OnDataChange = [view = QPointer<TViewForm>(this)](TInputData&, TChangeDataType kind) {
+        if (view) {
+            view->DataChange(kind);
+        }
+    };
     Guard([this] {
         FView.SetMeshArea(FInputData->GetMeshArea());
         UpdateMarkIcons();

@@ -1,16 +1,21 @@
 #include "ui/display/ViewUnit.h"
 
 #include "core/common/Error.h"
+#include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
+#include "ui/display/DisplayWindows.h"
 #include "ui/display/LengthColorUnit.h"
 #include "ui/display/QPainterCanvas.h"
 #include "ui/display/RasterFile.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
@@ -167,6 +172,24 @@ TEST_F(ViewForm, PickPointReportsTheClickedMeshPoint) {
     EXPECT_DOUBLE_EQ(x, 30);
     EXPECT_DOUBLE_EQ(y, 20);
     EXPECT_EQ(Form.MouseCommand(), CS_FREE);
+}
+
+TEST(DisplayWindows, PlanViewIsTheMainWindowsChildAndOutlivesNoDocument) {
+    auto form = std::make_unique<TMainForm>();
+    TScriptedPrompter prompter;
+    form->SetPrompter(&prompter);
+    InstallDisplayWindows(*form);
+    form->FirstShow();
+    const QList<QMdiSubWindow*> children = form->MdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 1);
+    auto* view = qobject_cast<TViewForm*>(children[0]->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->InputData(), &form->InputData());
+    EXPECT_TRUE(form->Action(TCommand::RasterLoadItem)->isEnabled());
+    EXPECT_TRUE(form->Action(TCommand::CarryColorItem)->isEnabled());
+    // The main window frees the document before its children: the view must not touch it
+    // on its way out (the sanitizer build sees it if it does).
+    form.reset();
 }
 
 // --- background image ------------------------------------------------------------------------
