@@ -166,6 +166,9 @@ TCanvasSize QPainterCanvas::TextExtent(std::string_view text) {
 }
 
 void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+    if (Font().Height < FMinimumTextHeight) {
+        return;
+    }
     const QFont qfont = MakeFont();
     const QFontMetrics metrics(qfont);
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));

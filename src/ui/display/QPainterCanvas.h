@@ -28,6 +28,11 @@ public:
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     TCanvasSize TextExtent(std::string_view text) override;
+
+    // Texts whose cell is lower than this many pixels are left out. The plan view sets it so
+    // that a whole site at fit-all shows a clean grid instead of a grey smudge of unreadable
+    // values; zooming in brings them back. Printing and export draw every text (0).
+    void SetMinimumTextHeight(std::int32_t pixels) { FMinimumTextHeight = pixels; }
     void StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,
                      const TCanvasRect& src) override;
 
@@ -42,6 +47,7 @@ private:
     QFont MakeFont() const;
 
     QPainter& FPainter;
+    std::int32_t FMinimumTextHeight = 0;
     // The last image StretchDraw decoded: the plan view draws the same background on every
     // repaint.
     std::vector<std::uint8_t> FImageBytes;

@@ -43,6 +43,9 @@ namespace kavelto::ui {
 
 namespace {
 
+// Smallest text cell, in pixels, that the plan view draws (see QPainterCanvas).
+constexpr std::int32_t kLegibleTextHeight = 6;
+
 const char* const kInstructions[] = {
     "マウス左ボタンおよび中ボタンのドラッグ操作で表示範囲を移動できます。",
     "マウス左ボタンで移動する基準点をクリックしてください。",
@@ -1184,6 +1187,7 @@ QImage TViewForm::RenderPlan(QSize size) {
         TInputData& doc = *FInputData;
         const bool npView = FNPViewCheck->isChecked() || doc.NpPickPosEnabled || doc.RootPickPosEnabled;
         QPainterCanvas canvas(painter);
+        canvas.SetMinimumTextHeight(kLegibleTextHeight);
         if (FDrawPage == 0) {
             doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView);
         } else if (FDrawPage == 1) {

@@ -297,6 +297,32 @@ TEST(QPainterCanvas, TextTurnsWithTheFontOrientation) {
     EXPECT_GT(ink.height(), 3 * ink.width());
 }
 
+TEST(QPainterCanvas, TextsBelowTheLegibleHeightAreLeftOutOnlyWhenAsked) {
+    // One row per case: the cell height asked for, the canvas's threshold, ink expected.
+    const struct {
+        std::int32_t Height;
+        std::int32_t Minimum;
+        bool Ink;
+    } cases[] = {{3, 0, true}, {3, 6, false}, {6, 6, true}, {16, 6, true}};
+    for (const auto& c : cases) {
+        QImage image(100, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter);
+        canvas.SetMinimumTextHeight(c.Minimum);
+        canvas.Brush().Style = TBrushStyle::Solid; // a solid cell shows even a one-pixel text
+        canvas.Brush().Color = 0x000000;
+        canvas.Font().Height = c.Height;
+        canvas.TextOut(10, 10, "12.50");
+        painter.end();
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y)
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = image.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_EQ(ink, c.Ink) << c.Height << " " << c.Minimum;
+    }
+}
+
 // --- haul line colours ---------------------------------------------------------------------------
 
 TEST(LineColorChangeForm, BlockColoursAreEditsClassColoursAreNot) {
