@@ -12,19 +12,24 @@ using kavelto::TInputData;
 
 constexpr int kSide = 1000; // 1000 x 1000 = one million points
 
+void FillSquare(TInputData& doc)
+{
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            TGridData d;
+            d.X = x;
+            d.Y = y;
+            d.GH = 10;
+            d.FH = 9;
+            doc.SetMeshData(d);
+        }
+}
+
 void BM_InsertMillionPoints(benchmark::State& state)
 {
     for (auto _ : state) {
         TInputData doc;
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                TGridData d;
-                d.X = x;
-                d.Y = y;
-                d.GH = 10;
-                d.FH = 9;
-                doc.SetMeshData(d);
-            }
+        FillSquare(doc);
         benchmark::DoNotOptimize(doc.MeshCount());
     }
     state.SetItemsProcessed(state.iterations() * kSide * kSide);
@@ -37,14 +42,7 @@ BENCHMARK(BM_InsertMillionPoints)->Unit(benchmark::kMillisecond);
 void BM_LookupMillionPoints(benchmark::State& state)
 {
     TInputData doc;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            TGridData d;
-            d.X = x;
-            d.Y = y;
-            d.GH = 10;
-            doc.SetMeshData(d);
-        }
+    FillSquare(doc);
     for (auto _ : state) {
         std::int64_t sum = 0;
         for (int y = 0; y < kSide; ++y)
