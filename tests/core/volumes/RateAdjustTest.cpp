@@ -142,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The project as the summary dialog hands it over.
 struct TRateProject {
-    TInputData Doc;
+    // Declared first so it outlives the document, which announces its reset when destroyed.
     std::vector<TChangeDataType> Changes;
+    TInputData Doc;
     TRateProject(std::int32_t rateType) {
         Doc.SetLayer(2);
         Doc.SetRateType(rateType);
