@@ -1,5 +1,7 @@
 #include "ui/app/MainUnit.h"
 
+#include "ui/app/Guard.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -321,13 +323,7 @@ void TMainForm::PhaseChange(int phase, bool value) {
 }
 
 void TMainForm::Guard(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        // EKaveltoError carries the user's text; anything else is shown as it comes rather
-        // than ending the program with the project unsaved.
-        ShowError(e.what());
-    }
+    RunGuarded(&Prompter(), body);
 }
 
 void TMainForm::ShowError(const std::string& message) {

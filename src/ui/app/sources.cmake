@@ -7,6 +7,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AppWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.h
+    ${CMAKE_CURRENT_LIST_DIR}/Guard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Guard.h
     ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.h
     ${CMAKE_CURRENT_LIST_DIR}/MainUnit.cpp

@@ -1,5 +1,8 @@
 #include "ui/display/ViewUnit.h"
 
+#include "core/common/NumberFormat.h"
+#include "ui/app/Guard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -996,7 +999,8 @@ void TViewForm::PickPoint(TPickPointFunc func) {
 }
 
 void TViewForm::ViewMousePos(TDoublePoint Pos) {
-    FPosPanel->setText(QString::asprintf("X=%.1f,Y=%.1f", Pos.X, Pos.Y));
+    FPosPanel->setText(
+        QString::fromStdString("X=" + FormatNumber("%.1f", Pos.X) + ",Y=" + FormatNumber("%.1f", Pos.Y)));
 }
 
 // --- view operations -----------------------------------------------------------------------------
@@ -1269,13 +1273,7 @@ void TViewForm::CarryLineDraw(std::int32_t CNo, std::int32_t BNo) {
 }
 
 void TViewForm::Guard(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const EKaveltoError& e) {
-        if (FMain != nullptr) {
-            FMain->ShowError(e.what());
-        }
-    }
+    RunGuarded(FMain != nullptr ? &FMain->Prompter() : nullptr, body);
 }
 
 // --- mouse ---------------------------------------------------------------------------------------

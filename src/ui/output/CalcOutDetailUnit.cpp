@@ -5,6 +5,7 @@
 #include "core/document/DataUnit.h"
 #include "core/output/CsvExport.h"
 #include "ui/app/AppSetup.h"
+#include "ui/app/Guard.h"
 #include "ui/output/TableLook.h"
 
 #include <QDialogButtonBox>
@@ -141,12 +142,7 @@ bool TCalcAllForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TCalcAllForm::Guard(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const EKaveltoError& e) {
-        if (FInputData)
-            FInputData->Prompter().Notify(e.what(), kAppTitle, TMsgIcon::Error);
-    }
+    RunGuarded(FInputData != nullptr ? &FInputData->Prompter() : nullptr, body);
 }
 
 } // namespace kavelto::ui

@@ -6,6 +6,7 @@
 #include "core/output/CsvExport.h"
 #include "core/output/ResultTables.h"
 #include "ui/app/AppSetup.h"
+#include "ui/app/Guard.h"
 #include "ui/output/CalcOutDetailUnit.h"
 #include "ui/output/TableLook.h"
 #include "ui/volumes/RateCalcUnit.h"
@@ -142,12 +143,7 @@ void TCalcOutForm::AdjustRates() {
 }
 
 void TCalcOutForm::Guard(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const EKaveltoError& e) {
-        if (FInputData)
-            FInputData->Prompter().Notify(e.what(), kAppTitle, TMsgIcon::Error);
-    }
+    RunGuarded(FInputData != nullptr ? &FInputData->Prompter() : nullptr, body);
 }
 
 } // namespace kavelto::ui
