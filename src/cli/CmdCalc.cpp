@@ -54,9 +54,11 @@ void RegisterCalc(CLI::App& app) {
     auto options = std::make_shared<TCalcOptions>();
     CLI::App* cmd =
         app.add_subcommand("calc", "Compute the volumes and blocks of a project and print the totals");
-    cmd->add_option("file", options->File, "Project file (.msh)")->required();
-    cmd->add_option("-o,--output", options->Output, "Save the computed project to this file");
-    cmd->add_option("--json", options->Json, "Write every result as JSON to this file");
+    cmd->add_option("file", options->File, "Project file (.msh)")->required()->type_name("FILE.msh");
+    cmd->add_option("-o,--output", options->Output, "Save the computed project to this file")
+        ->type_name("OUT.msh");
+    cmd->add_option("--json", options->Json, "Write every result as JSON to this file")
+        ->type_name("OUT.json");
     cmd->callback([options] {
         TInputData doc;
         doc.FileLoad(options->File);
@@ -65,7 +67,7 @@ void RegisterCalc(CLI::App& app) {
         if (!options->Output.empty())
             doc.FileSave(options->Output);
         if (!options->Json.empty())
-            WriteJsonFile(options->Json, ResultsJson(doc));
+            WriteJsonFile(options->Json, [&](TJsonWriter& w) { WriteResultsJson(w, doc); });
     });
 }
 

@@ -4,15 +4,14 @@
 // assignment, and prints the haul table.
 
 #include <cstdint>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/Commands.h"
+#include "cli/ExitCodes.h"
+#include "cli/ProjectJson.h"
 #include "core/common/Error.h"
 #include "core/common/NumberFormat.h"
 #include "core/common/Parse.h"
@@ -24,8 +23,6 @@
 namespace kavelto::cli {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 struct THaulOptions {
     std::string File;
@@ -66,82 +63,22 @@ void PrintHaulTable(const TInputData& doc, std::ostream& out) {
         << FormatNumber("%.0n", sumWork) << '\n';
 }
 
-json PointsJson(const std::vector<TDoublePoint>& points) {
-    json list = json::array();
-    for (const TDoublePoint& p : points) {
-        list.push_back({{"X", p.X}, {"Y", p.Y}});
-    }
-    return list;
-}
-
-json HaulsJson(const std::vector<const TCarrySoilData*>& hauls) {
-    json list = json::array();
-    for (const TCarrySoilData* h : hauls) {
-        list.push_back({{"BNo", h->BNo},
-                        {"CNo", h->CNo},
-                        {"Vol", h->Vol},
-                        {"Lng", h->Lng},
-                        {"Bx", h->Bx},
-                        {"By", h->By},
-                        {"Cx", h->Cx},
-                        {"Cy", h->Cy},
-                        {"LineList", PointsJson(h->LineList)}});
-    }
-    return list;
-}
-
-json HaulListsJson(const TInputData& doc) {
-    json fills = json::array();
-    for (std::int32_t i = 0; const TCarryBankData* f = doc.GetCarryBankData(i); ++i) {
-        fills.push_back({{"Num", f->Num}, {"BV", f->BV}, {"Bx", f->Bx}, {"By", f->By}});
-    }
-    json cuts = json::array();
-    for (std::int32_t i = 0; const TCarryCutData* c = doc.GetCarryCutData(i); ++i) {
-        cuts.push_back({{"Num", c->Num}, {"CV", c->CV}, {"Cx", c->Cx}, {"Cy", c->Cy}});
-    }
-    std::vector<const TCarrySoilData*> routes;
-    for (std::int32_t c = 0; c < doc.CutBlockCount(); ++c) {
-        for (std::int32_t f = 0; f < doc.BankBlockCount(); ++f) {
-            if (const TCarrySoilData* r =
-                    doc.GetCarryData(doc.GetBlockNumber(c, 1), doc.GetBlockNumber(f, 0))) {
-                routes.push_back(r);
-            }
-        }
-    }
-    std::vector<const TCarrySoilData*> plan;
-    for (std::int32_t i = 0; i < doc.CarryCount(); ++i) {
-        plan.push_back(doc.GetCarryData(i, -99));
-    }
-    json phases = json::array();
-    for (int i = 0; i <= 9; ++i) {
-        phases.push_back(doc.GetPhase(i));
-    }
-    return {{"Phases", phases},
-            {"CarryBankList", fills},
-            {"CarryCutList", cuts},
-            {"AllCarryList", HaulsJson(routes)},
-            {"CarryList", HaulsJson(plan)}};
-}
-
-void SetControlPoint(TInputData& doc, const std::string& text) {
+std::optional<TDoublePoint> ParseControlPoint(const std::string& text) {
     const auto comma = text.find(',');
     const auto x = comma == std::string::npos ? std::nullopt : ParseRealTrimmed(text.substr(0, comma));
     const auto y = comma == std::string::npos ? std::nullopt : ParseRealTrimmed(text.substr(comma + 1));
     if (!x || !y) {
-        throw CLI::ValidationError("--control", "expected X,Y in metres, e.g. 50,80");
+        return std::nullopt;
     }
-    doc.SetBlockControlPosX(*x);
-    doc.SetBlockControlPosY(*y);
+    return TDoublePoint{*x, *y};
 }
 
-void WriteJson(const std::string& path, const json& data) {
-    std::ofstream out(path, std::ios::binary);
-    out << data.dump(2) << '\n';
-    out.flush();
-    if (!out) {
-        RaiseWriteError(path, "");
-    }
-}
+// Said after the program's stop message, which speaks of the dialog's correction volumes: what
+// balances cut and fill from the command line.
+constexpr const char* kStopHint =
+    "cut and fill do not balance. Give an adjustment point that takes the difference with --control X,Y "
+    "(metres), or balance the blocks with corrections stored in the project (運土計算 in the program; "
+    "--no-manual leaves them out).";
 
 } // namespace
 
@@ -149,11 +86,20 @@ void RegisterHaul(CLI::App& app) {
     auto options = std::make_shared<THaulOptions>();
     CLI::App* cmd =
         app.add_subcommand("haul", "Compute the haul routes and the least-work haul plan of a project");
-    cmd->add_option("file", options->File, "Project file (.msh)")->required();
-    cmd->add_option("-o,--output", options->Output, "Save the project with its haul plan to this file");
-    cmd->add_option("--json", options->Json, "Write the haul lists as JSON to this file");
+    cmd->add_option("file", options->File, "Project file (.msh)")->required()->type_name("FILE.msh");
+    cmd->add_option("-o,--output", options->Output, "Save the project with its haul plan to this file")
+        ->type_name("OUT.msh");
+    cmd->add_option("--json", options->Json, "Write the haul lists as JSON to this file")
+        ->type_name("OUT.json");
     cmd->add_option("--control", options->Control,
-                    "Adjustment point X,Y in metres (instead of the stored one)");
+                    "Adjustment point X,Y in metres that takes the difference of cut and fill (instead of "
+                    "the stored one; also switches the balancing at the adjustment point on)")
+        ->type_name("X,Y")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return ParseControlPoint(text) ? std::string() : "expected X,Y in metres, e.g. 50,80";
+            },
+            ""));
     cmd->add_flag("--no-manual", options->NoManual, "Ignore the stored block corrections");
     cmd->add_flag("--no-inblock", options->NoInBlock, "Do not haul inside blocks first");
     cmd->callback([options] {
@@ -164,7 +110,10 @@ void RegisterHaul(CLI::App& app) {
         doc.SetProgress(&progress);
         doc.FileLoad(options->File);
         if (!options->Control.empty()) {
-            SetControlPoint(doc, options->Control);
+            const TDoublePoint p = *ParseControlPoint(options->Control);
+            doc.SetBlockControlPosX(p.X);
+            doc.SetBlockControlPosY(p.Y);
+            doc.SetBlockAutoEdit(true);
         }
         if (options->NoManual) {
             doc.SetBlockManualEdit(false);
@@ -177,7 +126,7 @@ void RegisterHaul(CLI::App& app) {
             doc.Calcrate();
         }
         if (!doc.CalcCarry()) {
-            throw CLI::RuntimeError(1);
+            throw ERefused(kStopHint);
         }
         doc.CalcEfficiency();
         PrintHaulTable(doc, std::cout);
@@ -185,7 +134,7 @@ void RegisterHaul(CLI::App& app) {
             doc.FileSave(options->Output);
         }
         if (!options->Json.empty()) {
-            WriteJson(options->Json, HaulListsJson(doc));
+            WriteJsonFile(options->Json, [&](TJsonWriter& w) { WriteHaulListsJson(w, doc); });
         }
     });
 }

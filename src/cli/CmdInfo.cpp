@@ -78,14 +78,15 @@ void PrintInfo(const TInputData& doc, std::ostream& out) {
 void RegisterInfo(CLI::App& app) {
     auto options = std::make_shared<TInfoOptions>();
     CLI::App* cmd = app.add_subcommand("info", "Show the title, settings, counts and phases of a project");
-    cmd->add_option("file", options->File, "Project file (.msh)")->required();
-    cmd->add_option("--json", options->Json, "Also write the whole project as JSON to this file");
+    cmd->add_option("file", options->File, "Project file (.msh)")->required()->type_name("FILE.msh");
+    cmd->add_option("--json", options->Json, "Also write the whole project as JSON to this file")
+        ->type_name("OUT.json");
     cmd->callback([options] {
         TInputData doc;
         doc.FileLoad(options->File);
         PrintInfo(doc, std::cout);
         if (!options->Json.empty())
-            WriteJsonFile(options->Json, DocumentJson(doc));
+            WriteJsonFile(options->Json, [&](TJsonWriter& w) { WriteDocumentJson(w, doc); });
     });
 }
 

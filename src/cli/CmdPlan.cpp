@@ -3,6 +3,7 @@
 // view and the printed figures, without a window.
 
 #include "cli/Commands.h"
+#include "cli/OptionHelp.h"
 
 #include "core/display/PlanView.h"
 #include "core/display/RasterTransform.h"
@@ -79,23 +80,36 @@ void RegisterPlan(CLI::App& app) {
     auto o = std::make_shared<TPlanOptions>();
     CLI::App* cmd =
         app.add_subcommand("plan", "Draw one page of the plan as SVG, fitted to the drawing size");
-    cmd->add_option("file", o->File, "Project file (.msh)")->required();
-    cmd->add_option("--svg", o->Svg, "SVG file to write")->required();
-    cmd->add_option("--page", o->Page,
-                    "0 mesh values, 1 mesh centroids, 2 block volumes, 3 block centroids, 4 haul plan")
-        ->check(CLI::Range(0, 4));
-    cmd->add_option("--tab", o->Tab, "Page 0: 0 input data, 1 computed values")->check(CLI::Range(0, 1));
+    cmd->add_option("file", o->File, "Project file")->required()->type_name("FILE.msh");
+    cmd->add_option("--svg", o->Svg, "SVG file to write")->required()->type_name("OUT.svg");
+    cmd->add_option(
+           "--page", o->Page,
+           "Page of the plan view (default 0): 0 メッシュ図 (mesh points and their values), "
+           "1 メッシュ内重心 (cut and fill centroids of the meshes), 2 ブロック土量 (block volumes), "
+           "3 ブロック重心図 (block centroids), 4 運土図 (the haul plan)")
+        ->type_name("N")
+        ->check(InRange(0, 4));
+    cmd->add_option("--tab", o->Tab,
+                    "With page 0, the values shown at the mesh points (default 0): 0 入力データ (the "
+                    "entered heights and layers), 1 計算結果 (the computed volumes)")
+        ->type_name("N")
+        ->check(InRange(0, 1));
     cmd->add_option("--carry-view", o->CarryView,
-                    "Page 4: 0 inside blocks, 1 between blocks, 2 both, 3 by distance class (default 2)")
-        ->check(CLI::Range(0, 3));
+                    "With page 4, the hauls drawn (default 2): 0 inside blocks, 1 between blocks, 2 both, "
+                    "3 both, coloured by distance class")
+        ->type_name("N")
+        ->check(InRange(0, 3));
     cmd->add_option("--classes", o->Classes,
-                    "With --carry-view 3: the distance classes drawn, as a bit set (1 = first class, "
-                    "5 = first and third; default all)")
-        ->check(CLI::Range(0, 0x3FFFFFFF));
-    cmd->add_option("--width", o->Width, "Drawing width in pixels (default 1200)")
-        ->check(CLI::Range(16, 20000));
-    cmd->add_option("--height", o->Height, "Drawing height in pixels (default 900)")
-        ->check(CLI::Range(16, 20000));
+                    "With --carry-view 3, the distance classes drawn: the sum of 1 for the first class, 2 "
+                    "for the second, 4 for the third and so on (5 = first and third; default all)")
+        ->type_name("BITS")
+        ->check(InRange(0, 0x3FFFFFFF));
+    cmd->add_option("--width", o->Width, "Drawing width in pixels, 16 to 20000 (default 1200)")
+        ->type_name("PIXELS")
+        ->check(InRange(16, 20000));
+    cmd->add_option("--height", o->Height, "Drawing height in pixels, 16 to 20000 (default 900)")
+        ->type_name("PIXELS")
+        ->check(InRange(16, 20000));
     cmd->add_flag("--no-areas", o->NoAreas, "Leave out the impassable areas");
     cmd->callback([o] { DrawPlan(*o); });
 }

@@ -1,204 +1,300 @@
 #include "cli/ProjectJson.h"
 
-#include "core/common/Error.h"
 #include "core/common/Text.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <vector>
 
 namespace kavelto::cli {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
-nlohmann::ordered_json Point(TDoublePoint p) {
-    return {{"X", p.X}, {"Y", p.Y}};
+void WritePoint(TJsonWriter& w, TDoublePoint p) {
+    w.Object([&] {
+        w.Member("X", p.X);
+        w.Member("Y", p.Y);
+    });
 }
 
-nlohmann::ordered_json Points(const std::vector<TDoublePoint>& points) {
-    json list = json::array();
-    for (const TDoublePoint& p : points)
-        list.push_back(Point(p));
-    return list;
+void WritePoints(TJsonWriter& w, const std::vector<TDoublePoint>& points) {
+    w.Array([&] {
+        for (const TDoublePoint& p : points)
+            WritePoint(w, p);
+    });
 }
 
-nlohmann::ordered_json Settings(const TInputData& doc) {
-    return {
-        {"MeshSpan", doc.MeshSpan()},
-        {"Layer", doc.Layer()},
-        {"RoundType", doc.RoundType()},
-        {"CalcType", doc.CalcType()},
-        {"SolidType", doc.SolidType()},
-        {"RateType", doc.RateType()},
-        {"GridDirect", doc.GridDirect()},
-        {"ArrowStyle", doc.ArrowStyle()},
-        {"BlockXSize", doc.BlockXSize()},
-        {"BlockYSize", doc.BlockYSize()},
-        {"BlockXPoint", doc.BlockXPoint()},
-        {"BlockYPoint", doc.BlockYPoint()},
-        {"Hyoudo", doc.Hyoudo()},
-        {"Fumikomi", doc.Fumikomi()},
-        {"Atumitu", doc.Atumitu()},
-        {"RasterRotate", doc.RasterRotate()},
-        {"RasterScale", doc.RasterScale()},
-        {"RasterPos", {{"X", doc.RasterPos().X}, {"Y", doc.RasterPos().Y}}},
-        {"BlockControlPosX", doc.BlockControlPosX()},
-        {"BlockControlPosY", doc.BlockControlPosY()},
-        {"BlockManualEdit", doc.BlockManualEdit()},
-        {"BlockAutoEdit", doc.BlockAutoEdit()},
-        {"BlockInNotCarry", doc.BlockInNotCarry()},
-    };
+void WriteSettings(TJsonWriter& w, const TInputData& doc) {
+    w.Object([&] {
+        w.Member("MeshSpan", doc.MeshSpan());
+        w.Member("Layer", doc.Layer());
+        w.Member("RoundType", doc.RoundType());
+        w.Member("CalcType", doc.CalcType());
+        w.Member("SolidType", doc.SolidType());
+        w.Member("RateType", doc.RateType());
+        w.Member("GridDirect", doc.GridDirect());
+        w.Member("ArrowStyle", doc.ArrowStyle());
+        w.Member("BlockXSize", doc.BlockXSize());
+        w.Member("BlockYSize", doc.BlockYSize());
+        w.Member("BlockXPoint", doc.BlockXPoint());
+        w.Member("BlockYPoint", doc.BlockYPoint());
+        w.Member("Hyoudo", doc.Hyoudo());
+        w.Member("Fumikomi", doc.Fumikomi());
+        w.Member("Atumitu", doc.Atumitu());
+        w.Member("RasterRotate", doc.RasterRotate());
+        w.Member("RasterScale", doc.RasterScale());
+        w.MemberObject("RasterPos", [&] {
+            w.Member("X", doc.RasterPos().X);
+            w.Member("Y", doc.RasterPos().Y);
+        });
+        w.Member("BlockControlPosX", doc.BlockControlPosX());
+        w.Member("BlockControlPosY", doc.BlockControlPosY());
+        w.Member("BlockManualEdit", doc.BlockManualEdit());
+        w.Member("BlockAutoEdit", doc.BlockAutoEdit());
+        w.Member("BlockInNotCarry", doc.BlockInNotCarry());
+    });
 }
 
-nlohmann::ordered_json MeshPoints(const TInputData& doc) {
-    json list = json::array();
-    for (std::int32_t i = 0; i < doc.MeshCount(); ++i) {
-        const TGridData g = doc.GetIndexToData(i);
-        if (g.Index == 0)
-            continue; // deleted
-        list.push_back({{"Index", g.Index},
-                        {"X", g.X},
-                        {"Y", g.Y},
-                        {"GH", g.GH},
-                        {"FH", g.FH},
-                        {"LAYER", g.LAYER},
-                        {"CSink", g.CSink},
-                        {"BSink", g.BSink}});
-    }
-    return list;
+void WriteMeshPoints(TJsonWriter& w, const TInputData& doc) {
+    w.Array([&] {
+        for (std::int32_t i = 0; i < doc.MeshCount(); ++i) {
+            const TGridData g = doc.GetIndexToData(i);
+            if (g.Index == 0)
+                continue; // deleted
+            w.Object([&] {
+                w.Member("Index", g.Index);
+                w.Member("X", g.X);
+                w.Member("Y", g.Y);
+                w.Member("GH", g.GH);
+                w.Member("FH", g.FH);
+                w.Member("LAYER", g.LAYER);
+                w.Member("CSink", g.CSink);
+                w.Member("BSink", g.BSink);
+            });
+        }
+    });
 }
 
-nlohmann::ordered_json MeshViewLists(const TInputData& doc) {
-    json lists = json::array();
-    for (int no = 0; no < 3; ++no) {
-        json list = json::array();
-        for (int i = 0; const TMeshViewList* item = doc.GetMeshViewList(no, i); ++i)
-            list.push_back({{"Num", item->Num},
-                            {"Name", SjisToUtf8(item->Name)},
-                            {"Del", item->Del},
-                            {"Enabled", item->Enabled}});
-        lists.push_back(std::move(list));
-    }
-    return lists;
+void WriteMeshViewLists(TJsonWriter& w, const TInputData& doc) {
+    w.Array([&] {
+        for (int no = 0; no < 3; ++no) {
+            w.Array([&] {
+                for (int i = 0; const TMeshViewList* item = doc.GetMeshViewList(no, i); ++i)
+                    w.Object([&] {
+                        w.Member("Num", item->Num);
+                        w.Member("Name", SjisToUtf8(item->Name));
+                        w.Member("Del", item->Del);
+                        w.Member("Enabled", item->Enabled);
+                    });
+            });
+        }
+    });
 }
 
-nlohmann::ordered_json Volumes(const TGridCalcData& g) {
-    return {{"HV", g.HV}, {"BV", g.BV}, {"CV", g.CV}};
+// The members of a mesh's or the total's volumes, inside an object being written.
+void WriteVolumeMembers(TJsonWriter& w, const TGridCalcData& g) {
+    w.Member("HV", g.HV);
+    w.Member("BV", g.BV);
+    w.Member("CV", g.CV);
+}
+
+void WriteHauls(TJsonWriter& w, const std::vector<const TCarrySoilData*>& hauls) {
+    w.Array([&] {
+        for (const TCarrySoilData* h : hauls)
+            w.Object([&] {
+                w.Member("BNo", h->BNo);
+                w.Member("CNo", h->CNo);
+                w.Member("Vol", h->Vol);
+                w.Member("Lng", h->Lng);
+                w.Member("Bx", h->Bx);
+                w.Member("By", h->By);
+                w.Member("Cx", h->Cx);
+                w.Member("Cy", h->Cy);
+                w.Key("LineList");
+                WritePoints(w, h->LineList);
+            });
+    });
 }
 
 } // namespace
 
-nlohmann::ordered_json PhasesJson(const TInputData& doc) {
-    json phases = json::array();
-    for (int i = 0; i < 10; ++i)
-        phases.push_back(doc.GetPhase(i));
-    return phases;
+void WritePhasesJson(TJsonWriter& w, const TInputData& doc) {
+    w.Array([&] {
+        for (int i = 0; i < 10; ++i)
+            w.Value(doc.GetPhase(i));
+    });
 }
 
-nlohmann::ordered_json DocumentJson(const TInputData& doc) {
-    json out;
-    out["Title"] = doc.Title();
-    out["Settings"] = Settings(doc);
+void WriteDocumentJson(TJsonWriter& w, const TInputData& doc) {
+    w.Object([&] {
+        w.Member("Title", doc.Title());
+        w.Key("Settings");
+        WriteSettings(w, doc);
 
-    json soils = json::array();
-    for (int i = 0; i <= 5; ++i)
-        soils.push_back({{"Name", doc.GetLayerName(i)}, {"Rate", doc.GetLayerRate(i, 0)}});
-    out["SolidData"] = soils;
-    json standards = json::array();
-    for (int i = 0; i <= 6; ++i)
-        standards.push_back(doc.GetLayerRate(i, 1));
-    out["SolidDefault"] = standards;
+        w.MemberArray("SolidData", [&] {
+            for (int i = 0; i <= 5; ++i)
+                w.Object([&] {
+                    w.Member("Name", doc.GetLayerName(i));
+                    w.Member("Rate", doc.GetLayerRate(i, 0));
+                });
+        });
+        w.MemberArray("SolidDefault", [&] {
+            for (int i = 0; i <= 6; ++i)
+                w.Value(doc.GetLayerRate(i, 1));
+        });
 
-    out["GridList"] = MeshPoints(doc);
+        w.Key("GridList");
+        WriteMeshPoints(w, doc);
 
-    json areas = json::array();
-    for (std::int32_t a = 0; a < doc.NotPassageAreaCount(); ++a) {
-        std::vector<TDoublePoint> points;
-        for (std::int32_t i = 0; i < doc.GetNotPassagePointCount(a); ++i)
-            points.push_back(doc.GetNotPassagePoint(a, i));
-        areas.push_back({{"Points", Points(points)}});
-    }
-    out["NotPassageList"] = areas;
+        w.MemberArray("NotPassageList", [&] {
+            for (std::int32_t a = 0; a < doc.NotPassageAreaCount(); ++a) {
+                std::vector<TDoublePoint> points;
+                for (std::int32_t i = 0; i < doc.GetNotPassagePointCount(a); ++i)
+                    points.push_back(doc.GetNotPassagePoint(a, i));
+                w.Object([&] {
+                    w.Key("Points");
+                    WritePoints(w, points);
+                });
+            }
+        });
 
-    json edits = json::array();
-    for (std::int32_t i = 0; i < doc.BlockEditDataCount(); ++i) {
-        const TBlockEditData e = doc.BlockEditData(i);
-        edits.push_back({{"Num", e.Num}, {"BV", e.BV}, {"CV", e.CV}});
-    }
-    out["BlockEditList"] = edits;
+        w.MemberArray("BlockEditList", [&] {
+            for (std::int32_t i = 0; i < doc.BlockEditDataCount(); ++i) {
+                const TBlockEditData e = doc.BlockEditData(i);
+                w.Object([&] {
+                    w.Member("Num", e.Num);
+                    w.Member("BV", e.BV);
+                    w.Member("CV", e.CV);
+                });
+            }
+        });
 
-    out["MeshViewList"] = MeshViewLists(doc);
-    json ints = json::array(), colors = json::array(), bools = json::array();
-    for (int i = 0; i < 32; ++i) {
-        ints.push_back(doc.GetViewInt(i));
-        colors.push_back(doc.GetViewColor(i));
-        bools.push_back(doc.GetViewBool(i));
-    }
-    out["ViewIntValue"] = ints;
-    out["ViewColor"] = colors;
-    out["ViewBoolean"] = bools;
+        w.Key("MeshViewList");
+        WriteMeshViewLists(w, doc);
+        w.MemberArray("ViewIntValue", [&] {
+            for (int i = 0; i < 32; ++i)
+                w.Value(doc.GetViewInt(i));
+        });
+        w.MemberArray("ViewColor", [&] {
+            for (int i = 0; i < 32; ++i)
+                w.Value(doc.GetViewColor(i));
+        });
+        w.MemberArray("ViewBoolean", [&] {
+            for (int i = 0; i < 32; ++i)
+                w.Value(doc.GetViewBool(i));
+        });
 
-    out["Phase"] = PhasesJson(doc);
+        w.Key("Phase");
+        WritePhasesJson(w, doc);
 
-    json groups = json::array();
-    for (std::int32_t i = 0; const TLengthGroup* g = doc.GetLengthGroup(i); ++i)
-        groups.push_back({{"Length", g->Length}, {"Name", SjisToUtf8(g->Name)}, {"Color", g->Color}});
-    out["LengthGroupList"] = groups;
+        w.MemberArray("LengthGroupList", [&] {
+            for (std::int32_t i = 0; const TLengthGroup* g = doc.GetLengthGroup(i); ++i)
+                w.Object([&] {
+                    w.Member("Length", g->Length);
+                    w.Member("Name", SjisToUtf8(g->Name));
+                    w.Member("Color", g->Color);
+                });
+        });
 
-    out["Raster"] = {{"Width", doc.Raster().Width()}, {"Height", doc.Raster().Height()}};
-    return out;
+        w.MemberObject("Raster", [&] {
+            w.Member("Width", doc.Raster().Width());
+            w.Member("Height", doc.Raster().Height());
+        });
+    });
 }
 
-nlohmann::ordered_json ResultsJson(TInputData& doc) {
-    json out;
-    json meshes = json::array();
-    for (std::int32_t i = 0; i < doc.CalcMeshCount(); ++i) {
-        const TGridCalcData g = doc.GetIndextoCalcMesh(i);
-        json m = {{"Num", g.Num}, {"X", g.X}, {"Y", g.Y}};
-        m.update(Volumes(g));
-        m.update({{"CXj", g.CXj}, {"CYj", g.CYj}, {"BXj", g.BXj}, {"BYj", g.BYj}});
-        meshes.push_back(std::move(m));
-    }
-    out["GridCalcList"] = meshes;
-    out["SumVolume"] = Volumes(doc.GetCalcSumVolume());
+void WriteResultsJson(TJsonWriter& w, TInputData& doc) {
+    w.Object([&] {
+        w.MemberArray("GridCalcList", [&] {
+            for (std::int32_t i = 0; i < doc.CalcMeshCount(); ++i) {
+                const TGridCalcData g = doc.GetIndextoCalcMesh(i);
+                w.Object([&] {
+                    w.Member("Num", g.Num);
+                    w.Member("X", g.X);
+                    w.Member("Y", g.Y);
+                    WriteVolumeMembers(w, g);
+                    w.Member("CXj", g.CXj);
+                    w.Member("CYj", g.CYj);
+                    w.Member("BXj", g.BXj);
+                    w.Member("BYj", g.BYj);
+                });
+            }
+        });
+        w.MemberObject("SumVolume", [&] { WriteVolumeMembers(w, doc.GetCalcSumVolume()); });
 
-    json blocks = json::array();
-    for (std::int32_t i = 0; i < doc.CalcBlocCount(); ++i) {
-        const TBlockCalcData b = doc.GetIndexToBlockData(i);
-        blocks.push_back({{"Num", b.Num},
-                          {"X", b.X},
-                          {"Y", b.Y},
-                          {"BV", b.BV},
-                          {"CV", b.CV},
-                          {"CXj", b.CXj},
-                          {"CYj", b.CYj},
-                          {"BXj", b.BXj},
-                          {"BYj", b.BYj},
-                          {"Meshs", b.Meshs}});
-    }
-    out["BlockCalcList"] = blocks;
+        w.MemberArray("BlockCalcList", [&] {
+            for (std::int32_t i = 0; i < doc.CalcBlocCount(); ++i) {
+                const TBlockCalcData b = doc.GetIndexToBlockData(i);
+                w.Object([&] {
+                    w.Member("Num", b.Num);
+                    w.Member("X", b.X);
+                    w.Member("Y", b.Y);
+                    w.Member("BV", b.BV);
+                    w.Member("CV", b.CV);
+                    w.Member("CXj", b.CXj);
+                    w.Member("CYj", b.CYj);
+                    w.Member("BXj", b.BXj);
+                    w.Member("BYj", b.BYj);
+                    w.Member("Meshs", b.Meshs);
+                });
+            }
+        });
 
-    const TIntRect area = doc.GetMeshArea();
-    out["MeshArea"] = {
-        {"Left", area.Left}, {"Top", area.Top}, {"Right", area.Right}, {"Bottom", area.Bottom}};
-    out["BlockCount"] = {{"X", doc.BlockCount().X}, {"Y", doc.BlockCount().Y}};
-    out["BlockMinNo"] = {{"X", doc.BlockMinNo().X}, {"Y", doc.BlockMinNo().Y}};
-    out["Phase"] = PhasesJson(doc);
-    return out;
+        const TIntRect area = doc.GetMeshArea();
+        w.MemberObject("MeshArea", [&] {
+            w.Member("Left", area.Left);
+            w.Member("Top", area.Top);
+            w.Member("Right", area.Right);
+            w.Member("Bottom", area.Bottom);
+        });
+        w.MemberObject("BlockCount", [&] {
+            w.Member("X", doc.BlockCount().X);
+            w.Member("Y", doc.BlockCount().Y);
+        });
+        w.MemberObject("BlockMinNo", [&] {
+            w.Member("X", doc.BlockMinNo().X);
+            w.Member("Y", doc.BlockMinNo().Y);
+        });
+        w.Key("Phase");
+        WritePhasesJson(w, doc);
+    });
 }
 
-void WriteJsonFile(const std::string& path, const json& j) {
-    // Texts typed into a project may hold anything; the JSON stays valid.
-    const std::string text = j.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(text.data(), std::streamsize(text.size()));
-    if (out)
-        out.close();
-    if (!out)
-        RaiseWriteError(path, std::strerror(errno));
+void WriteHaulListsJson(TJsonWriter& w, const TInputData& doc) {
+    std::vector<const TCarrySoilData*> routes;
+    for (std::int32_t c = 0; c < doc.CutBlockCount(); ++c)
+        for (std::int32_t f = 0; f < doc.BankBlockCount(); ++f)
+            if (const TCarrySoilData* r =
+                    doc.GetCarryData(doc.GetBlockNumber(c, 1), doc.GetBlockNumber(f, 0)))
+                routes.push_back(r);
+    std::vector<const TCarrySoilData*> plan;
+    for (std::int32_t i = 0; i < doc.CarryCount(); ++i)
+        plan.push_back(doc.GetCarryData(i, -99));
+
+    w.Object([&] {
+        w.Key("Phases");
+        WritePhasesJson(w, doc);
+        w.MemberArray("CarryBankList", [&] {
+            for (std::int32_t i = 0; const TCarryBankData* f = doc.GetCarryBankData(i); ++i)
+                w.Object([&] {
+                    w.Member("Num", f->Num);
+                    w.Member("BV", f->BV);
+                    w.Member("Bx", f->Bx);
+                    w.Member("By", f->By);
+                });
+        });
+        w.MemberArray("CarryCutList", [&] {
+            for (std::int32_t i = 0; const TCarryCutData* c = doc.GetCarryCutData(i); ++i)
+                w.Object([&] {
+                    w.Member("Num", c->Num);
+                    w.Member("CV", c->CV);
+                    w.Member("Cx", c->Cx);
+                    w.Member("Cy", c->Cy);
+                });
+        });
+        w.Key("AllCarryList");
+        WriteHauls(w, routes);
+        w.Key("CarryList");
+        WriteHauls(w, plan);
+    });
 }
 
 } // namespace kavelto::cli

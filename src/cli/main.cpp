@@ -1,10 +1,7 @@
-#include <exception>
-#include <iostream>
-
 #include <CLI/CLI.hpp>
 
 #include "cli/Commands.h"
-#include "core/common/Error.h"
+#include "cli/ExitCodes.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Kavelto batch tool: mesh-method earthwork projects without a window", "kavelto-cli"};
@@ -19,16 +16,6 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterHaul(app);
     kavelto::cli::RegisterImportCsv(app);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e);
-    } catch (const kavelto::EKaveltoError& e) {
-        std::cerr << e.what() << '\n';
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "kavelto-cli: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+    // Exit codes and the help command: ExitCodes.h.
+    return kavelto::cli::RunCommandLine(app, argc, argv);
 }

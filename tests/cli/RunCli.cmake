@@ -3,10 +3,24 @@
 #   -DCLI=path  -DARGS="a;b;c"  -DEXPECT_OK=ON|OFF  -DEXPECT_OUT=regex
 #   -DJSON=file  -DJSON_CHECKS="path/to/key=value;..."   (path steps separated by /)
 #   -DARGS2=...  -DEXPECT_OUT2=regex                      (a second run, e.g. on a saved file)
+#   -DEXPECT_RC=n                      the exact exit status of the first run
+#   -DEXPECT_STDOUT=regex              what the first run printed on stdout alone
+#   -DCOPY="from>to;..."               files copied before the first run
+#   -DSAME="a>b;..."                   files equal byte for byte after the first run
+#   -DSHA256="file=hash;..."           SHA-256 of files written by the first run
 cmake_minimum_required(VERSION 3.25)
+
+foreach(pair IN LISTS COPY)
+    string(REPLACE ">" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    file(COPY_FILE "${from}" "${to}")
+endforeach()
 
 function(run args expect_ok expect_out)
     execute_process(COMMAND ${CLI} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(rc ${rc} PARENT_SCOPE)
+    set(out "${out}" PARENT_SCOPE)
     if(expect_ok AND NOT rc EQUAL 0)
         message(FATAL_ERROR "kavelto-cli ${args} failed (${rc}):\n${out}${err}")
     endif()
@@ -19,6 +33,28 @@ function(run args expect_ok expect_out)
 endfunction()
 
 run("${ARGS}" "${EXPECT_OK}" "${EXPECT_OUT}")
+if(NOT "${EXPECT_RC}" STREQUAL "" AND NOT rc EQUAL EXPECT_RC)
+    message(FATAL_ERROR "kavelto-cli ${ARGS}: exit status ${rc}, expected ${EXPECT_RC}")
+endif()
+if(EXPECT_STDOUT AND NOT "${out}" MATCHES "${EXPECT_STDOUT}")
+    message(FATAL_ERROR "kavelto-cli ${ARGS}: stdout does not match '${EXPECT_STDOUT}':\n${out}")
+endif()
+foreach(pair IN LISTS SAME)
+    string(REPLACE ">" ";" pair "${pair}")
+    list(GET pair 0 a)
+    list(GET pair 1 b)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${a}" "${b}" RESULT_VARIABLE differ)
+    if(differ)
+        message(FATAL_ERROR "${a} and ${b} differ")
+    endif()
+endforeach()
+foreach(check IN LISTS SHA256)
+    string(REGEX MATCH "^(.*)=([0-9a-f]+)$" _ "${check}")
+    file(SHA256 "${CMAKE_MATCH_1}" actual)
+    if(NOT actual STREQUAL CMAKE_MATCH_2)
+        message(FATAL_ERROR "${CMAKE_MATCH_1}: SHA-256 ${actual}, expected ${CMAKE_MATCH_2}")
+    endif()
+endforeach()
 
 if(JSON)
     file(READ "${JSON}" text)

@@ -5,11 +5,14 @@ set(_cli_out ${CMAKE_CURRENT_BINARY_DIR}/cli-out)
 file(MAKE_DIRECTORY ${_cli_out})
 
 function(kavelto_cli_test name)
-    cmake_parse_arguments(T "" "EXPECT_OK;EXPECT_OUT;JSON;EXPECT_OUT2" "ARGS;JSON_CHECKS;ARGS2" ${ARGN})
+    cmake_parse_arguments(T "" "EXPECT_OK;EXPECT_OUT;JSON;EXPECT_OUT2;EXPECT_RC;EXPECT_STDOUT"
+                          "ARGS;JSON_CHECKS;ARGS2;COPY;SAME;SHA256" ${ARGN})
     add_test(NAME ${name}
              COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:kavelto-cli> "-DARGS=${T_ARGS}" -DEXPECT_OK=${T_EXPECT_OK}
                      "-DEXPECT_OUT=${T_EXPECT_OUT}" -DJSON=${T_JSON} "-DJSON_CHECKS=${T_JSON_CHECKS}"
-                     "-DARGS2=${T_ARGS2}" "-DEXPECT_OUT2=${T_EXPECT_OUT2}"
+                     "-DARGS2=${T_ARGS2}" "-DEXPECT_OUT2=${T_EXPECT_OUT2}" "-DEXPECT_RC=${T_EXPECT_RC}"
+                     "-DEXPECT_STDOUT=${T_EXPECT_STDOUT}" "-DCOPY=${T_COPY}" "-DSAME=${T_SAME}"
+                     "-DSHA256=${T_SHA256}"
                      -P ${CMAKE_CURRENT_LIST_DIR}/RunCli.cmake)
     set_tests_properties(${name} PROPERTIES LABELS cli)
 endfunction()
@@ -27,7 +30,7 @@ kavelto_cli_test(cli_info_whole_project
 
 kavelto_cli_test(cli_info_refused_file
     ARGS info ${_cli_projects}/refuse-version5.msh
-    EXPECT_OK OFF
+    EXPECT_OK OFF EXPECT_RC 1
     EXPECT_OUT "^選択されたファイルは、このバージョンで開くことが出来ません。")
 
 kavelto_cli_test(cli_info_missing_file
@@ -52,6 +55,7 @@ kavelto_cli_test(cli_calc_thousands_separators
     EXPECT_OK ON
     EXPECT_OUT "切　土　量.[0-9]+,[0-9][0-9][0-9]")
 include(${CMAKE_CURRENT_LIST_DIR}/haul_tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/usage_tests.cmake)
 
 # plan: every page of a project with hauls, impassable areas and an image draws; a page out of
 # range and an SVG that cannot be written are refused with the program's messages.
@@ -62,7 +66,7 @@ foreach(_page 0 1 2 3 4)
 endforeach()
 kavelto_cli_test(cli_plan_refuses_page_5
     ARGS plan ${_cli_projects}/v4-full.msh --page 5 --svg ${_cli_out}/v4-full-plan-5.svg
-    EXPECT_OK OFF
+    EXPECT_OK OFF EXPECT_RC 2
     EXPECT_OUT "--page: Value 5 not in range 0 to 4")
 kavelto_cli_test(cli_plan_unwritable_svg
     ARGS plan ${_cli_projects}/v4-full.msh --svg ${_cli_out}/no-such-folder/plan.svg

@@ -14,11 +14,13 @@ kavelto_cli_test(cli_haul_table_lists_and_saved_plan
     ARGS2 info ${_cli_out}/v2-haul.msh
     EXPECT_OUT2 "fill blocks / cut blocks of the haul calculation: 1 / 1\nhauls: 2.*phases set: 0 1 2 3 4 5 6\n")
 
-# Without an adjustment point the surplus cut has nowhere to go.
+# Without an adjustment point the surplus cut has nowhere to go: the program's message, then what
+# balances it from the command line.
 kavelto_cli_test(cli_haul_stops_when_unbalanced
     ARGS haul ${_cli_projects}/v2.msh --control 1e99,1e99
-    EXPECT_OK OFF
-    EXPECT_OUT "^計算停止: 土量バランスがとれていないため計算を停止しました。")
+    EXPECT_OK OFF EXPECT_RC 1
+    EXPECT_OUT "^計算停止: 土量バランスがとれていないため計算を停止しました。.*調整量を確認してください。
+kavelto-cli haul: cut and fill do not balance. Give an adjustment point that takes the difference with --control X,Y")
 
 # Nothing to haul: the total row has no average distance.
 kavelto_cli_test(cli_haul_nothing_to_haul
