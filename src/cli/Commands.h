@@ -7,8 +7,9 @@ namespace kavelto::cli {
 // Each subcommand lives in its own file (CmdSomething.cpp) with a function
 //     void RegisterSomething(CLI::App& app);
 // that adds the subcommand, its options and its callback; main() calls every Register*
-// function listed here. A callback signals failure by throwing: kavelto::EKaveltoError is
-// printed and the tool exits with status 1.
+// function listed here. A callback signals failure by throwing; ExitCodes.h tells which
+// exception gives which exit status (0 done, 1 refused or stopped, 2 wrong usage). JSON output
+// goes through TJsonWriter (JsonWriter.h); help texts follow OptionHelp.h.
 
 // kavelto-cli info FILE.msh [--json OUT.json]
 void RegisterInfo(CLI::App& app);
@@ -19,7 +20,8 @@ void RegisterCalc(CLI::App& app);
 void RegisterPlan(CLI::App& app);
 // kavelto-cli haul FILE.msh [-o OUT.msh] [--json OUT.json] [--control X,Y] [--no-manual] [--no-inblock]
 void RegisterHaul(CLI::App& app);
-// kavelto-cli import-csv FILE.msh POINTS.csv [-o OUT.msh]
+// kavelto-cli import-csv FILE.msh POINTS.csv (-o OUT.msh | --in-place)
+// kavelto-cli import-csv --new POINTS.csv -o OUT.msh [base settings]
 void RegisterImportCsv(CLI::App& app);
 // kavelto-cli export-csv FILE.msh [--summary OUT.csv] [--detail OUT.csv] [--utf8] [--calc]
 void RegisterExportCsv(CLI::App& app);
