@@ -72,3 +72,11 @@ add_executable(kavelto_cli_tests ${CMAKE_CURRENT_LIST_DIR}/JsonWriterTest.cpp ${
 target_include_directories(kavelto_cli_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(kavelto_cli_tests PRIVATE kavelto_core nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
 gtest_discover_tests(kavelto_cli_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS cli)
+
+# The README's example: a whole project from the survey CSV to CSV, SVG, JSON (and DXF where the
+# tool has it), as a shell script runs it.
+add_test(NAME cli_example_batch_project
+         COMMAND sh ${PROJECT_SOURCE_DIR}/examples/batch_project.sh ${_cli_out}/batch-project)
+set_tests_properties(cli_example_batch_project PROPERTIES LABELS cli
+                     ENVIRONMENT "KAVELTO_CLI=$<TARGET_FILE:kavelto-cli>"
+                     PASS_REGULAR_EXPRESSION "Written to .*plan-hauls.svg.*volumes.json")
