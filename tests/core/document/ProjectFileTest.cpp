@@ -449,6 +449,11 @@ struct TRefusal {
     const std::string* Message;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TRefusal& c, std::ostream* os) {
+    *os << c.File;
+}
+
 class ProjectFileRefusal : public ::testing::TestWithParam<TRefusal> {};
 
 TEST_P(ProjectFileRefusal, RefusesWithItsMessageAndLeavesANewProjectWithoutPhases) {

@@ -44,6 +44,11 @@ struct TConversion {
     int ModeAfter;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TConversion& c, std::ostream* os) {
+    *os << c.What;
+}
+
 class SolidTypeConversion : public ::testing::TestWithParam<TConversion> {};
 
 TEST_P(SolidTypeConversion, ConvertsTheLayersOfThePoint) {

@@ -34,6 +34,11 @@ struct TOpenCase {
     std::vector<int> Open;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TOpenCase& c, std::ostream* os) {
+    *os << c.What;
+}
+
 class MeshInputColumns : public ::testing::TestWithParam<TOpenCase> {};
 
 TEST_P(MeshInputColumns, OpenByTheProjectSettings) {

@@ -33,6 +33,11 @@ struct TCutCase {
     double Rate2;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TCutCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class CutCorrection : public testing::TestWithParam<TCutCase> {};
 
 TEST_P(CutCorrection, ScalesTheSelectedLayers) {
@@ -126,6 +131,10 @@ struct TFillCase {
     double Rate;
     double Volume;
 };
+
+void PrintTo(const TFillCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FillCorrection : public testing::TestWithParam<TFillCase> {};
 

@@ -77,6 +77,11 @@ struct TCloseCase {
     bool Written;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TCloseCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class RateCalcClose : public RateCalcForm, public testing::WithParamInterface<TCloseCase> {};
 
 TEST_P(RateCalcClose, ResultAndRates) {
