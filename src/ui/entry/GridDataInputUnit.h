@@ -137,6 +137,7 @@ protected:
 private:
     void SetupInputGrid();
     void ClearInputRow();
+    void ForgetListChoice();
     TMeshInputRow InputRow() const;
     void FillInputRow(const TGridData& data);
     void InsertGroups(const TGridData& data);
