@@ -417,6 +417,7 @@ void TMainForm::NewFile() {
     FInputData->Initialize();
     FFileName.clear();
     SetCaption();
+    emit DocumentReplaced();
 }
 
 void TMainForm::OpenFile() {
@@ -447,11 +448,13 @@ bool TMainForm::LoadProject(const QString& path) {
         // asks where to go instead of writing over the refused file.
         FFileName.clear();
         SetCaption();
+        emit DocumentReplaced();
         ShowError(e.what());
         return false;
     }
     FFileName = AbsolutePath(path);
     SetCaption();
+    emit DocumentReplaced();
     return true;
 }
 

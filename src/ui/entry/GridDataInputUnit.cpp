@@ -178,7 +178,7 @@ QVariant TMeshListModel::headerData(int section, Qt::Orientation orientation, in
 
 // --- the window -----------------------------------------------------------------------
 
-TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("メッシュデータ編集"));
     FMinWidth = 2 * kKeyColumnWidth + 9 * kValueColumnWidth + 30;
@@ -594,13 +594,22 @@ void TMeshInputForm::ForgetListChoice() {
 void TMeshInputForm::CsvInput() {
     if (!FInputData || !FCsvInput)
         return;
+    bool imported = false;
     try {
         FCsvInput->SetInputData(FInputData);
-        if (FCsvInput->Execute())
+        if (FCsvInput->Execute()) {
             Rebuild();
+            imported = true;
+        }
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
+    // The file and preview dialogs hand the focus back to the main window
+    // when they close; the user goes on working here.
+    raise();
+    activateWindow();
+    if (imported)
+        emit MeshImported();
 }
 
 void TMeshInputForm::CsvOutput() {

@@ -454,6 +454,32 @@ TEST_F(MainFormTest, RefusedFileIsForgottenSoThatSaveAsksForAName) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), badBytes);
 }
 
+// Windows bound to the document hear every time it holds another project, and only then.
+TEST_F(MainFormTest, AnnouncesEveryReplacedProject) {
+    int replaced = 0;
+    QObject::connect(form.get(), &TMainForm::DocumentReplaced, [&] { ++replaced; });
+    const QString good = WriteProject("good.msh", "Good");
+    const QString bad = WriteBytes("bad.msh", "QuormVirer but not really a project file");
+
+    form->LoadStartupFiles({good});
+    EXPECT_EQ(replaced, 1) << "command line";
+    dialogs.OpenAnswers = {good, bad};
+    form->Action(TCommand::OpenAction)->trigger();
+    EXPECT_EQ(replaced, 2) << "開く";
+    form->Action(TCommand::OpenAction)->trigger();
+    EXPECT_EQ(replaced, 3) << "a refused file leaves a new project";
+    form->Action(TCommand::OpenAction)->trigger();
+    EXPECT_EQ(replaced, 3) << "picker cancelled";
+    form->OpenFileNamed(good);
+    EXPECT_EQ(replaced, 4) << "dropped";
+    form->Action(TCommand::NewDataAction)->trigger();
+    EXPECT_EQ(replaced, 5) << "新規作成";
+    Doc().SetTitle("Changed");
+    prompter.AddAnswer(TMsgButton::Cancel);
+    form->Action(TCommand::NewDataAction)->trigger();
+    EXPECT_EQ(replaced, 5) << "新規作成 stopped by the question";
+}
+
 TEST_F(MainFormTest, FailedSaveKeepsNameAndChangesAndTheWindowGoesOn) {
     const QString path = WriteProject("kept.msh", "Kept");
     form->LoadStartupFiles({path});
