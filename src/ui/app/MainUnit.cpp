@@ -88,6 +88,9 @@ constexpr const char* kRecalcQuestion = "既に、ルート算出以降の計算
                                         "「いいえ」：計算を行わず結果のみを表示します。\r\n"
                                         "「キャンセル」：何もしません。";
 constexpr const char* kRecalcQuestionCaption = "再計算の確認";
+constexpr const char* kCalcCaption = "土量計算";
+constexpr const char* kNoMeshData = "メッシュデータがありません。";
+constexpr const char* kNoVolumeMesh = "土量を計算できるメッシュがありません。";
 constexpr const char* kHelpFileName = "Kavelto.chm";
 constexpr const char* kHelpMissing = "ヘルプファイル「%s」が見つかりません。";
 constexpr const char* kHelpNoViewer = "ヘルプファイル「%s」を表示するプログラムがありません。";
@@ -556,7 +559,11 @@ void TMainForm::CalcPhase1() {
     if (computed) {
         ViewPhase1();
         RedrawPlanViews();
+        return;
     }
+    // Nothing to show: say why rather than leave the command without an answer.
+    Prompter().Notify(FInputData->GetInputMeshCount() == 0 ? kNoMeshData : kNoVolumeMesh, kCalcCaption,
+                      TMsgIcon::Warning);
 }
 
 void TMainForm::OpenBaseInput() {
