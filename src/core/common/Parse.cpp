@@ -1,6 +1,7 @@
 #include "core/common/Parse.h"
 
 #include <charconv>
+#include <string>
 #include <system_error>
 
 namespace kavelto {
@@ -70,6 +71,37 @@ std::optional<int32_t> ParseIntLeadingBlanks(std::string_view text) {
 
 std::optional<int32_t> ParseIntTrimmed(std::string_view text) {
     return ParseInt(TrimBlanks(text));
+}
+
+std::optional<int32_t> ParseGroupedIntTrimmed(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.find(',') == std::string_view::npos) {
+        return ParseInt(text);
+    }
+    bool negative;
+    const std::string_view grouped = StripSign(text, negative);
+    std::string plain = negative ? "-" : "";
+    std::size_t groupLength = 0;
+    bool firstGroup = true;
+    for (const char c : grouped) {
+        if (c == ',') {
+            if (groupLength == 0 || groupLength > 3 || (!firstGroup && groupLength != 3)) {
+                return std::nullopt;
+            }
+            firstGroup = false;
+            groupLength = 0;
+            continue;
+        }
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        plain += c;
+        ++groupLength;
+    }
+    if (groupLength != 3) {
+        return std::nullopt;
+    }
+    return ParseInt(plain);
 }
 
 std::optional<double> ParseReal(std::string_view text) {

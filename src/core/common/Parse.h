@@ -24,6 +24,12 @@ std::optional<int32_t> ParseIntLeadingBlanks(std::string_view text);
 // An integer with optional leading and trailing blanks (cells of a file).
 std::optional<int32_t> ParseIntTrimmed(std::string_view text);
 
+// An integer as "%.0n" shows it, with optional leading and trailing blanks: digits grouped
+// in threes by "," ("1,500", "-12,345,678") or not grouped at all. A "," anywhere else
+// ("15,00", "1,,500", ",500") makes it not a number. This is how fields that show a volume
+// with its separators read it back.
+std::optional<int32_t> ParseGroupedIntTrimmed(std::string_view text);
+
 // Exactly a real number, no blanks.
 std::optional<double> ParseReal(std::string_view text);
 // A real number with optional leading and trailing blanks, as numbers shown with a width

@@ -180,12 +180,14 @@ void TInputData::RenameLayerItems(int i) {
 }
 
 void TInputData::RenameLayerItemsForSolidType() {
+    // Only modes 0 and 1 exist; a mode from a damaged file names nothing.
+    if (FSolidType != 0 && FSolidType != 1)
+        return;
     const char* suffix = FSolidType == 0 ? kThicknessSuffix : kElevationSuffix;
     for (TMeshViewList& item : FMeshViewList[0]) {
         if (item.Num < 10 || item.Num > 13)
             continue;
         const std::size_t entry = std::size_t(item.Num - 9 + FSolidType);
-        // Only modes 0 and 1 exist; a mode from a damaged file names nothing.
         if (entry >= FSolidData.size())
             continue;
         item.Name = TruncateSjis(FSolidData[entry].Name + Utf8ToSjis(suffix), 64);

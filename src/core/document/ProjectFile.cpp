@@ -422,6 +422,9 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
         d.FSolidData[std::size_t(i)].Rate = rate;
         d.FSolidDefault[std::size_t(i)] = standard;
     }
+    // Default names rename nothing above, yet the layer items must read as
+    // elevations in an elevation project.
+    d.RenameLayerItemsForSolidType();
 
     // 4. mesh points
     const std::int32_t points = r.Count(kGridEntry);
@@ -573,6 +576,10 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
         d.FRaster = TRasterImage(std::move(image));
     }
 
+    // The setters used above mark the project changed, yet it is what its
+    // file holds: only results computed again below make it differ.
+    d.FEditFlg = false;
+
     // Phases last. Files without stored results had valid volumes when
     // phase 2 was set: compute them again rather than show nothing.
     if (version >= 3) {
@@ -586,8 +593,10 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
             d.SetPhase(i, phases[std::size_t(i)]);
         for (int i = 4; i < 10; ++i)
             d.SetPhase(i, false);
-        if (d.GetPhase(2))
+        if (d.GetPhase(2)) {
             d.Calcrate();
+            d.FEditFlg = true;
+        }
     }
 }
 

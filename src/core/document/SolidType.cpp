@@ -28,8 +28,12 @@ void TInputData::ChangeSolidType(std::int32_t newType) {
     if (answer == TMsgButton::Cancel)
         return;
     FSolidType = newType;
-    if (answer != TMsgButton::Yes)
+    // The values stay as they are but are read in the new mode from now on,
+    // so the layer items are named after it either way.
+    if (answer != TMsgButton::Yes) {
+        RenameLayerItemsForSolidType();
         return;
+    }
 
     // Every record, deleted ones too, so that reviving a point later never
     // mixes the two modes; all four values whatever the layer count is.

@@ -96,6 +96,18 @@ TGridData ReadMeshInputRow(const TMeshInputRow& row, std::int32_t index) {
     return d;
 }
 
+std::int32_t MeshRegisterIndex(const TInputData& doc, std::int32_t shownIndex, std::int32_t x,
+                               std::int32_t y) {
+    // The shown point first: of two live points at the same indices it is
+    // the one the user chose in the list.
+    if (shownIndex > 0) {
+        const TGridData shown = doc.GetIndexToData(shownIndex - 1);
+        if (shown.Index > 0 && shown.X == x && shown.Y == y)
+            return shown.Index;
+    }
+    return doc.GetXYToData(x, y).Index;
+}
+
 std::vector<TMeshListColumn> MeshListColumns(const TInputData& doc) {
     std::vector<TMeshListColumn> cols;
     cols.push_back({"", 16, 16, 16, TMeshValue::Index});

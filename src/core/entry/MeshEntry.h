@@ -40,6 +40,13 @@ void FillMeshInputRow(TMeshInputRow& row, const TGridData& data);
 // column included, for the point at list position index - 1 (0: a new point).
 TGridData ReadMeshInputRow(const TMeshInputRow& row, std::int32_t index);
 
+// The list position + 1 of the point that registering the input row stores,
+// 0 for a new point. The row names its point by the X and Y it shows when the
+// user registers: the point shown before (shownIndex) while those are still
+// its indices, else the live point at those indices.
+std::int32_t MeshRegisterIndex(const TInputData& doc, std::int32_t shownIndex, std::int32_t x,
+                               std::int32_t y);
+
 // What a column of the point list shows.
 enum class TMeshValue { Index, X, Y, FH, GH, Topsoil, Layer1, Layer2, Layer3, Layer4, CSink, BSink };
 

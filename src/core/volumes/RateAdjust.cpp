@@ -64,12 +64,16 @@ void TRateAdjust::SetLayerSelected(int k, bool selected) {
     Amend();
 }
 
-// The wanted converted volume of the corrected side. The field takes plain
-// integers only: "1,500", as the field itself shows large volumes, counts as
-// empty and gives the mode's default.
+bool TRateAdjust::TargetReadable() const {
+    return TrimBlanks(FTargetText).empty() || ParseGroupedIntTrimmed(FTargetText).has_value();
+}
+
+// The wanted converted volume of the corrected side. The field is read as it
+// shows a volume, "1,500" with its separators; an empty field gives the
+// mode's default.
 double TRateAdjust::Target() const {
     const auto& s = FIn.Sum;
-    const std::optional<std::int32_t> n = ParseIntLeadingBlanks(FTargetText);
+    const std::optional<std::int32_t> n = ParseGroupedIntTrimmed(FTargetText);
     const double fill = s.BV[1];
     const double cut = s.CV[1][0];
     if (CutCorrection()) {
@@ -99,6 +103,10 @@ double TRateAdjust::Target() const {
 }
 
 void TRateAdjust::Amend() {
+    // Text that is no number states no target: the last amendment stays
+    // until the user has typed one.
+    if (!TargetReadable())
+        return;
     if (CutCorrection())
         AmendCut();
     else

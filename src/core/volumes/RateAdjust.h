@@ -52,9 +52,12 @@ public:
     bool LayerEnabled(int k) const { return CutCorrection() && k >= 1 && k <= FLayers; }
     bool LayerSelected(int k) const { return k >= 1 && k <= 5 && FSelected[std::size_t(k - 1)]; }
 
-    // Each change recomputes the amendment. A target that cannot be reached
-    // keeps the amendment of the last one that could.
+    // Each change recomputes the amendment. A target that cannot be reached,
+    // or text that is no number, keeps the amendment of the last one that could.
     void SetTarget(TRateTarget mode, std::string_view text);
+    // Whether the target text states a number ("1,500" as the field shows
+    // volumes, or plain digits) or is empty (the mode's default).
+    bool TargetReadable() const;
     void SetLayerSelected(int k, bool selected);
 
     double AmendedRate() const { return FAmendedRate; }

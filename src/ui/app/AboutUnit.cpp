@@ -67,7 +67,7 @@ std::string VersionLine(std::string_view version) {
 }
 
 std::string SystemLine(std::string_view name, std::string_view build, std::string_view servicePack) {
-    return "Windows Varsion  : " + std::string(name) + " (Build:" + std::string(build) +
+    return "OS : " + std::string(name) + " (Build:" + std::string(build) +
            std::string(servicePack) + ")";
 }
 
@@ -102,7 +102,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     productName_->setFont(big);
     version_->setText(QString::fromStdString(VersionLine(ProgramVersion())));
 
-    // The labels of the three lines line up by their spaces in a fixed-pitch font.
+    // The two memory labels line up by their spaces in a fixed-pitch font.
     const QFont fixed(QStringLiteral("ＭＳ ゴシック"));
     for (QLabel* label : {system_, totalMemory_, freeMemory_}) {
         label->setFont(fixed);

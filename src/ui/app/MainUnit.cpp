@@ -88,6 +88,9 @@ constexpr const char* kRecalcQuestion = "既に、ルート算出以降の計算
                                         "「いいえ」：計算を行わず結果のみを表示します。\r\n"
                                         "「キャンセル」：何もしません。";
 constexpr const char* kRecalcQuestionCaption = "再計算の確認";
+constexpr const char* kCalcCaption = "土量計算";
+constexpr const char* kNoMeshData = "メッシュデータがありません。";
+constexpr const char* kNoVolumeMesh = "土量を計算できるメッシュがありません。";
 constexpr const char* kHelpFileName = "Kavelto.chm";
 constexpr const char* kHelpMissing = "ヘルプファイル「%s」が見つかりません。";
 constexpr const char* kHelpNoViewer = "ヘルプファイル「%s」を表示するプログラムがありません。";
@@ -417,6 +420,7 @@ void TMainForm::NewFile() {
     FInputData->Initialize();
     FFileName.clear();
     SetCaption();
+    emit DocumentReplaced();
 }
 
 void TMainForm::OpenFile() {
@@ -447,11 +451,13 @@ bool TMainForm::LoadProject(const QString& path) {
         // asks where to go instead of writing over the refused file.
         FFileName.clear();
         SetCaption();
+        emit DocumentReplaced();
         ShowError(e.what());
         return false;
     }
     FFileName = AbsolutePath(path);
     SetCaption();
+    emit DocumentReplaced();
     return true;
 }
 
@@ -553,7 +559,11 @@ void TMainForm::CalcPhase1() {
     if (computed) {
         ViewPhase1();
         RedrawPlanViews();
+        return;
     }
+    // Nothing to show: say why rather than leave the command without an answer.
+    Prompter().Notify(FInputData->GetInputMeshCount() == 0 ? kNoMeshData : kNoVolumeMesh, kCalcCaption,
+                      TMsgIcon::Warning);
 }
 
 void TMainForm::OpenBaseInput() {

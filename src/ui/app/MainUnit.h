@@ -159,6 +159,14 @@ public:
     // "Kavelto [name]".
     QString Caption() const;
 
+signals:
+    // The document holds another project: after 新規作成 and after every load (開く, a
+    // dropped or a command-line file), a refused one too, which leaves a new project.
+    // Windows bound to the document rebind; the plan shows the whole site.
+    void DocumentReplaced();
+    // The mesh points were replaced wholesale (a CSV import): the plan shows the whole site.
+    void MeshReplaced();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -15,8 +15,12 @@ void InstallDisplayWindows(TMainForm& form) {
     form.SetPlanViewFactory([main]() -> QWidget* {
         auto* view = new TViewForm(main);
         view->SetInputData(&main->InputData());
-        // Once the window has its size, the whole plan is shown.
+        // Once the window has its size, the whole plan is shown; so it is whenever another
+        // project or a new set of points arrives, rather than the old site's view of it.
         QTimer::singleShot(0, view, [view] { view->FitAll(); });
+        const auto fit = [main, view] { main->Guard([view] { view->FitAll(); }); };
+        QObject::connect(main, &TMainForm::DocumentReplaced, view, fit);
+        QObject::connect(main, &TMainForm::MeshReplaced, view, fit);
         return view;
     });
     form.SetRasterLoader(

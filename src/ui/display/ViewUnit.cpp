@@ -1079,7 +1079,8 @@ void TViewForm::ResetPlacement() {
         return;
     }
     FInputData->ResetRasterPlacement(FView.MeshArea());
-    ReView();
+    // The mesh now lies somewhere else on the image: show all of it.
+    FitAll();
 }
 
 void TViewForm::ReView() {

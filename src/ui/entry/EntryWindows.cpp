@@ -35,12 +35,19 @@ void InstallEntryWindows(TMainForm& form) {
             (*editor)->SetProgress(main->ProgressForm(), main->ProgressForm());
             (*editor)->SetCsvInput(csv);
             (*editor)->SetHelp(help);
+            QObject::connect(*editor, &TMeshInputForm::MeshImported, main, &TMainForm::MeshReplaced);
         }
         TMeshInputForm* e = *editor;
         e->SetInputData(&main->InputData());
         e->show();
         e->raise();
         e->activateWindow();
+    });
+    // An open editor shows the project it was given: one that replaces it must not be
+    // edited through the rows and list positions of the one before.
+    QObject::connect(main, &TMainForm::DocumentReplaced, main, [main, editor] {
+        if (*editor)
+            main->Guard([main, editor] { (*editor)->SetInputData(&main->InputData()); });
     });
 }
 

@@ -178,7 +178,7 @@ QVariant TMeshListModel::headerData(int section, Qt::Orientation orientation, in
 
 // --- the window -----------------------------------------------------------------------
 
-TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("メッシュデータ編集"));
     FMinWidth = 2 * kKeyColumnWidth + 9 * kValueColumnWidth + 30;
@@ -199,7 +199,9 @@ TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     FHelpButton = new QPushButton(QStringLiteral("ヘルプ"), this);
     for (QPushButton* b :
          {FRegisterButton, FDeleteButton, FCsvInputButton, FPrintButton, FCsvOutputButton, FHelpButton}) {
-        b->setAutoDefault(false);
+        // Enter presses the focused button, as Space does: the input row's
+        // Enter ends on 登 録.
+        b->setAutoDefault(true);
         bar->addWidget(b);
     }
     bar->insertStretch(5, 1);
@@ -218,7 +220,7 @@ TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* pageGroup = new QButtonGroup(left);
     for (QPushButton* b : {FXPageButton, FYPageButton}) {
         b->setCheckable(true);
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         pageGroup->addButton(b);
         pageBar->addWidget(b);
     }
@@ -534,7 +536,10 @@ void TMeshInputForm::Register() {
     if (!FInputData)
         return;
     FStringGrid1->CommitEditor();
-    TGridData d = ReadMeshInputRow(InputRow(), FInputIndex);
+    TGridData d = ReadMeshInputRow(InputRow(), 0);
+    // The X and Y in the row at this moment name the point, whatever was
+    // selected before they were typed over.
+    d.Index = MeshRegisterIndex(*FInputData, FInputIndex, d.X, d.Y);
     try {
         FInputData->SetMeshData(d);
     } catch (const std::exception& e) {
@@ -550,6 +555,7 @@ void TMeshInputForm::Register() {
     }
     FXTopNode->setExpanded(true);
     FYTopNode->setExpanded(true);
+    ForgetListChoice();
     ClearInputRow();
     FStringGrid1->setFocus();
     FStringGrid1->setCurrentCell(1, 0);
@@ -573,19 +579,37 @@ void TMeshInputForm::Delete() {
             ShowError(e.what());
         }
     }
-    FInputIndex = 0;
+    // Removing the row makes the next one current, which would show that
+    // point in the row without it being the one a second 削　除 deletes. The
+    // row stays empty and no list row is chosen until the user chooses one.
+    ForgetListChoice();
+    ClearInputRow();
+}
+
+void TMeshInputForm::ForgetListChoice() {
+    // No current row: choosing any row, the next one too, fills the input row.
+    FListView1->selectionModel()->clear();
 }
 
 void TMeshInputForm::CsvInput() {
     if (!FInputData || !FCsvInput)
         return;
+    bool imported = false;
     try {
         FCsvInput->SetInputData(FInputData);
-        if (FCsvInput->Execute())
+        if (FCsvInput->Execute()) {
             Rebuild();
+            imported = true;
+        }
     } catch (const std::exception& e) {
         ShowError(e.what());
     }
+    // The file and preview dialogs hand the focus back to the main window
+    // when they close; the user goes on working here.
+    raise();
+    activateWindow();
+    if (imported)
+        emit MeshImported();
 }
 
 void TMeshInputForm::CsvOutput() {

@@ -66,7 +66,8 @@ private:
 
 // "メッシュデータ編集": the engineer types points one at a time into the input
 // row, browses them grouped by X or by Y, deletes them, exports them as CSV
-// and imports CSV files. Modeless; freed when closed.
+// and imports CSV files. Modeless, a tool window that stays over the window
+// that owns it; freed when closed.
 class TMeshInputForm : public QWidget {
     Q_OBJECT
 
@@ -131,12 +132,17 @@ public:
     QPushButton* YPageButton() const { return FYPageButton; }
     int MinWidth() const { return FMinWidth; }
 
+signals:
+    // A CSV import replaced points wholesale and the editor has rebuilt itself.
+    void MeshImported();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupInputGrid();
     void ClearInputRow();
+    void ForgetListChoice();
     TMeshInputRow InputRow() const;
     void FillInputRow(const TGridData& data);
     void InsertGroups(const TGridData& data);

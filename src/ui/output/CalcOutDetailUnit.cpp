@@ -8,10 +8,12 @@
 #include "ui/app/Guard.h"
 #include "ui/output/TableLook.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -40,6 +42,10 @@ TCalcAllForm::TCalcAllForm(QWidget* parent) : QDialog(parent), FSaveDialog(this)
     FScrollBar->setObjectName(QStringLiteral("ScrollBar"));
     FScrollBar->setPageStep(10);
     FScrollBar->setSingleStep(1);
+    // The grid takes no keys: the scroll bar does, with the arrows, PageUp/PageDown and
+    // Home/End (also with Ctrl).
+    FScrollBar->setFocusPolicy(Qt::StrongFocus);
+    FScrollBar->setAccessibleName(QStringLiteral("メッシュ結果のスクロール"));
     connect(FScrollBar, &QScrollBar::valueChanged, this, [this] { Guard([this] { FillPage(); }); });
 
     FCsvButton = new QPushButton(QStringLiteral("CSV出力"), this);
@@ -84,6 +90,7 @@ void TCalcAllForm::SetInputData(TInputData* doc) {
     const QSignalBlocker quiet(FScrollBar);
     FScrollBar->setRange(0, doc ? std::max(doc->CalcMeshCount() - 1, 0) : 0);
     FScrollBar->setValue(0);
+    FScrollBar->setFocus();
     FillPage();
 }
 
@@ -125,6 +132,21 @@ void TCalcAllForm::ExportCsv() {
 void TCalcAllForm::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     Guard([this] { FillPage(); });
+}
+
+// Paging keys pressed while a button has the focus page all the same (the arrows stay
+// with the buttons, which move between themselves with them).
+void TCalcAllForm::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        QCoreApplication::sendEvent(FScrollBar, event);
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
 }
 
 // The wheel over the grid moves the scroll bar, since the grid itself does not scroll.

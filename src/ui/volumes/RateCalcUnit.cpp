@@ -1,5 +1,7 @@
 #include "ui/volumes/RateCalcUnit.h"
 
+#include "core/common/Error.h"
+#include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 
 #include <QCheckBox>
@@ -16,6 +18,9 @@
 namespace kavelto::ui {
 
 namespace {
+
+constexpr const char* kCaption = "変化率調整";
+constexpr const char* kTargetNotANumber = "目標値「%s」は数値ではありません。\r\n整数で入力してください。";
 
 QString Q(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -47,7 +52,7 @@ TRateTarget ModeOf(int index) {
 
 TTargetRateCalcForm::TTargetRateCalcForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TargetRateCalcForm"));
-    setWindowTitle(QStringLiteral("変化率調整"));
+    setWindowTitle(QString::fromUtf8(kCaption));
     QFont numbers(QStringLiteral("ＭＳ ゴシック"));
     numbers.setPixelSize(13);
 
@@ -161,6 +166,14 @@ int TTargetRateCalcForm::Execute() {
 }
 
 void TTargetRateCalcForm::ApplyAndClose(TResult result) {
+    if (FAdjust && FInputData && !FAdjust->TargetReadable()) {
+        // Applying would write the rates of an older target: say so and let
+        // the user mend the text, which stays as typed.
+        FInputData->Prompter().Notify(FormatMessage(kTargetNotANumber, FTargetEdit->text().toStdString()),
+                                      kCaption, TMsgIcon::Warning);
+        FTargetEdit->setFocus();
+        return;
+    }
     if (FAdjust && FInputData)
         FAdjust->Apply(*FInputData);
     done(result);

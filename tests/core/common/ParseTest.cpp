@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,32 @@ TEST(Parse, IntegerRules) {
         EXPECT_EQ(ParseInt(c.text), c.exact) << '"' << c.text << '"';
         EXPECT_EQ(ParseIntLeadingBlanks(c.text), c.leading) << '"' << c.text << '"';
         EXPECT_EQ(ParseIntTrimmed(c.text), c.trimmed) << '"' << c.text << '"';
+    }
+}
+
+TEST(Parse, GroupedIntegerAsAVolumeFieldShowsIt) {
+    const std::optional<int32_t> none;
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {
+        {"1,500", 1500},
+        {"        1,100", 1100}, // as "%13.0n" fills the field
+        {" -12,345,678 ", -12345678},
+        {"+999", 999},
+        {"1500", 1500},
+        {"2,147,483,647", INT32_MAX},
+        {"-2,147,483,648", INT32_MIN},
+        {"2,147,483,648", none},
+        {"15,00", none},
+        {"1,5000", none},
+        {"1,,500", none},
+        {",500", none},
+        {"1,500,", none},
+        {"1,500.0", none},
+        {"1, 500", none},
+        {"", none},
+        {"abc", none},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(ParseGroupedIntTrimmed(text), value) << '"' << text << '"';
     }
 }
 

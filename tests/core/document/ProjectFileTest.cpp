@@ -127,7 +127,7 @@ TEST(ProjectFileVersions, Version4HoldsEverySetting) {
     EXPECT_TRUE(doc.GetViewBool(31)); // the sign bit of the stored set
 
     EXPECT_EQ(Phases(doc), (std::vector<bool>{1, 1, 1, 1, 1, 1, 1, 0, 1, 0}));
-    EXPECT_TRUE(doc.EditFlg()) << "the layer count 3 and a renamed soil went through their setters";
+    EXPECT_FALSE(doc.EditFlg()) << "three layers and a renamed soil, as the file holds them";
 }
 
 TEST(ProjectFileVersions, Version4ReordersTheDisplayListsAndFollowsTheSettings) {
@@ -256,6 +256,40 @@ TEST(ProjectFileVersions, Version3KeepsItsPhasesAndAnUnreadableImage) {
     EXPECT_EQ(doc.Raster().Bytes(), std::vector<std::uint8_t>(gif.begin(), gif.end()));
 
     EXPECT_FALSE(doc.EditFlg()) << "default names, five layers, no flags: no setter changed anything";
+}
+
+// A project just opened is what its file holds, whatever setters the reader went through;
+// only the volumes that an old file lacks and that are computed again on loading make it
+// differ from its file.
+TEST(ProjectFileVersions, ALoadedProjectIsUnchangedUnlessItsResultsWereComputedAgain) {
+    struct TCase {
+        const char* File;
+        bool Changed;
+    };
+    for (const TCase c :
+         {TCase{"v4-full.msh", false}, TCase{"v3.msh", false}, TCase{"v1.msh", false},
+          TCase{"new-document.msh", false}, TCase{"v2.msh", true}, TCase{"v1-phase2.msh", true}}) {
+        TInputData doc;
+        doc.SetTitle("edited before");
+        doc.FileLoad(FixturePath(c.File));
+        EXPECT_EQ(doc.EditFlg(), c.Changed) << c.File;
+    }
+}
+
+// The items 10-13 of the mesh view stand for the layer values as the project enters them,
+// also under the default soil names, which no setter renames while loading.
+TEST(ProjectFileVersions, LayerItemsAreNamedByTheInputModeOfTheFile) {
+    TInputData doc;
+    const auto names = [&doc] {
+        std::vector<std::string> n;
+        for (std::int32_t num = 10; num <= 13; ++num)
+            n.push_back(SjisToUtf8(Item(doc, 0, num).Name));
+        return n;
+    };
+    doc.FileLoad(FixturePath("v3.msh")); // elevations, default names
+    EXPECT_EQ(names(), (std::vector<std::string>{"軟岩Ⅰ高", "軟岩Ⅱ高", "中硬岩高", "硬岩高"}));
+    doc.FileLoad(FixturePath("v4-full.msh")); // thicknesses, soil 1 renamed
+    EXPECT_EQ(names(), (std::vector<std::string>{"砂質土厚", "軟岩Ⅰ厚", "軟岩Ⅱ厚", "中硬岩厚"}));
 }
 
 TEST(ProjectFileVersions, Version3IsSavedAsVersion4WithTheSameContent) {
@@ -414,6 +448,11 @@ struct TRefusal {
     const char* File;
     const std::string* Message;
 };
+
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TRefusal& c, std::ostream* os) {
+    *os << c.File;
+}
 
 class ProjectFileRefusal : public ::testing::TestWithParam<TRefusal> {};
 

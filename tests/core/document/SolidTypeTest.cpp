@@ -44,6 +44,11 @@ struct TConversion {
     int ModeAfter;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TConversion& c, std::ostream* os) {
+    *os << c.What;
+}
+
 class SolidTypeConversion : public ::testing::TestWithParam<TConversion> {};
 
 TEST_P(SolidTypeConversion, ConvertsTheLayersOfThePoint) {
@@ -152,7 +157,7 @@ TEST(SolidType, NotifiesOnceAndLeavesPhasesAlone) {
         bool Renamed;
     };
     for (const TCase c :
-         {TCase{TMsgButton::Yes, true}, TCase{TMsgButton::No, false}, TCase{TMsgButton::Cancel, false}}) {
+         {TCase{TMsgButton::Yes, true}, TCase{TMsgButton::No, true}, TCase{TMsgButton::Cancel, false}}) {
         TInputData doc;
         AddPoint(doc, {1, 2, 3, 4});
         TNotificationLog log;
@@ -166,8 +171,8 @@ TEST(SolidType, NotifiesOnceAndLeavesPhasesAlone) {
         EXPECT_EQ(log.Events, std::vector<std::string>{"data 1"}) << ButtonName(c.Answer);
         EXPECT_TRUE(doc.EditFlg()) << ButtonName(c.Answer);
         EXPECT_EQ(doc.GetPhase(1), phase1);
-        // Items 10-13 take the names of the new mode only after a conversion:
-        // with elevations, item 10 is the top of layer 2.
+        // Items 10-13 are named by the mode in force, converted or not: with
+        // elevations, item 10 is the top of layer 2. Cancel keeps the old mode.
         const TMeshViewList* item10 = doc.GetMeshViewList(0, 3);
         ASSERT_EQ(item10->Num, 10);
         EXPECT_EQ(SjisToUtf8(item10->Name), c.Renamed ? "軟岩Ⅰ高" : "普通土厚") << ButtonName(c.Answer);

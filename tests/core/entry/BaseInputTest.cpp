@@ -29,6 +29,11 @@ struct TCellCase {
     std::vector<int> Names, Rates, Standards;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TCellCase& c, std::ostream* os) {
+    *os << c.What;
+}
+
 class BaseInputCells : public ::testing::TestWithParam<TCellCase> {};
 
 TEST_P(BaseInputCells, EditableByTheChoices) {
@@ -141,6 +146,10 @@ struct TFieldCase {
     std::int32_t (TInputData::*Read)() const;
     std::int32_t Expected;
 };
+
+void PrintTo(const TFieldCase& c, std::ostream* os) {
+    *os << c.What;
+}
 
 class BaseInputFields : public ::testing::TestWithParam<TFieldCase> {};
 

@@ -32,6 +32,11 @@ struct TLayoutCase {
     std::vector<std::string> Titles;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TLayoutCase& c, std::ostream* os) {
+    *os << c.What;
+}
+
 class CsvLayout : public ::testing::TestWithParam<TLayoutCase> {};
 
 TEST_P(CsvLayout, FollowsTheProjectSettings) {
@@ -96,6 +101,10 @@ struct TSplitCase {
     std::vector<std::string> Fields;
 };
 
+void PrintTo(const TSplitCase& c, std::ostream* os) {
+    *os << c.What;
+}
+
 class CsvSplit : public ::testing::TestWithParam<TSplitCase> {};
 
 TEST_P(CsvSplit, GivesTheFields) {
@@ -132,6 +141,10 @@ struct TDecodeCase {
     const char* What;
     std::string Bytes;
 };
+
+void PrintTo(const TDecodeCase& c, std::ostream* os) {
+    *os << c.What;
+}
 
 class CsvDecode : public ::testing::TestWithParam<TDecodeCase> {};
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kavelto::test {
@@ -33,6 +34,11 @@ struct TOpenCase {
     bool Hyoudo, Fumikomi, Atumitu;
     std::vector<int> Open;
 };
+
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TOpenCase& c, std::ostream* os) {
+    *os << c.What;
+}
 
 class MeshInputColumns : public ::testing::TestWithParam<TOpenCase> {};
 
@@ -113,6 +119,26 @@ TEST(MeshInputRow, ReadsLenientlyAndKeepsTheIndex) {
     EXPECT_EQ(d.LAYER, (std::array<double, 5>{0.3, 1, 0, 0, 0}));
     EXPECT_EQ(d.CSink, 0.01);
     EXPECT_EQ(d.BSink, 0.01);
+}
+
+TEST(MeshInputRow, RegisterGoesToThePointOfTheIndicesShown) {
+    // Two live points at (1, 1), as a CSV file can leave them, and one at (2, 1).
+    TInputData doc;
+    for (auto [x, gh] : {std::pair{1, 10.0}, std::pair{1, 11.0}, std::pair{2, 12.0}}) {
+        TGridData p = Point(x, 1, gh, 9);
+        doc.SetMeshData(p);
+    }
+    struct TCase {
+        std::int32_t Shown, X, Y, Index;
+    };
+    for (const TCase c : {TCase{1, 1, 1, 1},    // the older twin, chosen in the list
+                          TCase{0, 1, 1, 2},    // typed: the later twin, as a lookup finds it
+                          TCase{1, 2, 1, 3},    // typed over the shown point
+                          TCase{3, 7, 7, 0}}) { // a new point
+        EXPECT_EQ(MeshRegisterIndex(doc, c.Shown, c.X, c.Y), c.Index) << c.Shown << " " << c.X << "," << c.Y;
+    }
+    doc.DeleteMeshData(2, 1);
+    EXPECT_EQ(MeshRegisterIndex(doc, 3, 2, 1), 0) << "a deleted point is registered anew";
 }
 
 std::vector<std::string> ListTitles(const TInputData& doc) {

@@ -149,6 +149,11 @@ struct TCellCase {
     std::optional<TColor> Background;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TCellCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class DetailCellCase : public testing::TestWithParam<TCellCase> {};
 
 TEST_P(DetailCellCase, TextAndColour) {

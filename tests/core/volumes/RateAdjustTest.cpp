@@ -33,6 +33,11 @@ struct TCutCase {
     double Rate2;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TCutCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class CutCorrection : public testing::TestWithParam<TCutCase> {};
 
 TEST_P(CutCorrection, ScalesTheSelectedLayers) {
@@ -48,18 +53,21 @@ TEST_P(CutCorrection, ScalesTheSelectedLayers) {
 INSTANTIATE_TEST_SUITE_P(
     RateAdjust, CutCorrection,
     testing::Values(
-        // The field as the dialog fills it ("1,100" with its separator) is not
-        // a plain integer: the default, the converted fill, is the target.
+        // The field as the dialog fills it: the converted fill, with its separator.
         TCutCase{"DefaultTargetIsTheFill", TRateTarget::Volume, "        1,100", true, true, 0.99, 1.155},
         // An unselected layer keeps its 400 m³: 700 m³ remain for layer 1.
         TCutCase{"OnlyLayer1", TRateTarget::Volume, "        1,100", true, false, 1.05, 1.05},
         TCutCase{"TypedVolumeWithLeadingBlanks", TRateTarget::Volume, "  1500", true, true, 1.35, 1.575},
-        TCutCase{"SeparatorMeansDefault", TRateTarget::Volume, "1,500", true, true, 0.99, 1.155},
-        TCutCase{"TrailingBlankMeansDefault", TRateTarget::Volume, "1500 ", true, true, 0.99, 1.155},
+        TCutCase{"TypedVolumeWithSeparator", TRateTarget::Volume, "1,500", true, true, 1.35, 1.575},
+        TCutCase{"TrailingBlanksAreIgnored", TRateTarget::Volume, "1500 ", true, true, 1.35, 1.575},
+        // No number: the amendment made at opening (towards the fill) stays.
+        TCutCase{"MisplacedSeparatorKeepsTheAmendment", TRateTarget::Volume, "15,00", true, true, 0.99,
+                 1.155},
         TCutCase{"CutExceedsFillBy100", TRateTarget::Difference, "100", true, true, 1.08, 1.26},
         TCutCase{"DifferenceDefaultsToBalance", TRateTarget::Difference, "", true, true, 0.99, 1.155},
         TCutCase{"CutShrinksBy100", TRateTarget::Change, "-100", true, true, 0.81, 0.945},
-        TCutCase{"ChangeDefaultsToNone", TRateTarget::Change, "abc", true, true, 0.9, 1.05},
+        TCutCase{"ChangeDefaultsToNone", TRateTarget::Change, "  ", true, true, 0.9, 1.05},
+        TCutCase{"TextKeepsTheAmendment", TRateTarget::Change, "abc", true, true, 0.99, 1.155},
         TCutCase{"NoSelectionTargetsTheFill", TRateTarget::None, "5000", true, true, 0.99, 1.155}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -93,6 +101,19 @@ TEST(RateAdjust, UnreachableTargetKeepsTheLastAmendment) {
     EXPECT_DOUBLE_EQ(adj.Rates()[1], 1.05);
 }
 
+TEST(RateAdjust, TellsWhetherTheTargetIsANumber) {
+    TRateAdjust adj(TwoLayerSite());
+    EXPECT_TRUE(adj.TargetReadable()); // as filled at opening
+    for (const char* text : {"1,500", "-100", "  2000 ", "", "   "}) {
+        adj.SetTarget(TRateTarget::Volume, text);
+        EXPECT_TRUE(adj.TargetReadable()) << '"' << text << '"';
+    }
+    for (const char* text : {"15,00", "1500.5", "abc", "１５００"}) {
+        adj.SetTarget(TRateTarget::Volume, text);
+        EXPECT_FALSE(adj.TargetReadable()) << '"' << text << '"';
+    }
+}
+
 TEST(RateAdjust, NoCutLeavesTheCurrentRates) {
     TRateAdjustInput in = TwoLayerSite();
     in.Sum.CV = {};
@@ -110,6 +131,10 @@ struct TFillCase {
     double Rate;
     double Volume;
 };
+
+void PrintTo(const TFillCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FillCorrection : public testing::TestWithParam<TFillCase> {};
 
@@ -131,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     RateAdjust, FillCorrection,
     testing::Values(TFillCase{"OpensOnTheConvertedCut", 1000, TRateTarget::Volume, nullptr, 1.234, 1234},
                     TFillCase{"TypedVolume", 1000, TRateTarget::Volume, "1500", 1.5, 1500},
+                    TFillCase{"TypedVolumeWithSeparator", 1000, TRateTarget::Volume, " 1,500 ", 1.5, 1500},
                     TFillCase{"CutExceedsFillBy34", 1000, TRateTarget::Difference, "34", 1.2, 1200},
                     TFillCase{"FillGrowsBy50", 1000, TRateTarget::Change, "50", 1.15, 1150},
                     // 1,234 / 1,001 = 1.2327…; the volume is rounded from the rounded rate.

@@ -31,7 +31,7 @@ TEST(AboutBox, MemoryInTheUnitThatSuitsIt) {
 
 TEST(AboutBox, SystemAndVersionLines) {
     EXPECT_EQ(SystemLine("Debian GNU/Linux 12 (bookworm)", "6.1.0-18-amd64", ""),
-              "Windows Varsion  : Debian GNU/Linux 12 (bookworm) (Build:6.1.0-18-amd64)");
+              "OS : Debian GNU/Linux 12 (bookworm) (Build:6.1.0-18-amd64)");
     EXPECT_EQ(VersionLine("0.1.0"), "0.1.0 （64bit版）");
 }
 
@@ -44,13 +44,13 @@ TEST(AboutBox, ShowsTheRunningSystem) {
     EXPECT_EQ(box.windowTitle().toStdString(), "バージョン情報");
     EXPECT_EQ(box.ProductName()->text().toStdString(), "Kavelto");
     EXPECT_EQ(box.Version()->text().toStdString(), VersionLine(ProgramVersion()));
-    EXPECT_EQ(box.SystemText()->text().toStdString().rfind("Windows Varsion  : ", 0), 0u);
+    EXPECT_EQ(box.SystemText()->text().toStdString().rfind("OS : ", 0), 0u);
     EXPECT_EQ(box.TotalMemory()->text().toStdString().rfind("全メモリー容量　 : ", 0), 0u);
 
     box.SetSystem(QStringLiteral("Debian GNU/Linux 12 (bookworm)"), QStringLiteral("6.1.0"),
                   {2u << 30, 3u << 10});
     EXPECT_EQ(box.SystemText()->text().toStdString(),
-              "Windows Varsion  : Debian GNU/Linux 12 (bookworm) (Build:6.1.0)");
+              "OS : Debian GNU/Linux 12 (bookworm) (Build:6.1.0)");
     EXPECT_EQ(box.TotalMemory()->text().toStdString(), "全メモリー容量　 : 2,048.0 MB");
     EXPECT_EQ(box.FreeMemory()->text().toStdString(), "空きメモリー容量 :    3.0 KB");
 

@@ -1,5 +1,6 @@
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -454,6 +455,32 @@ TEST_F(MainFormTest, RefusedFileIsForgottenSoThatSaveAsksForAName) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), badBytes);
 }
 
+// Windows bound to the document hear every time it holds another project, and only then.
+TEST_F(MainFormTest, AnnouncesEveryReplacedProject) {
+    int replaced = 0;
+    QObject::connect(form.get(), &TMainForm::DocumentReplaced, [&] { ++replaced; });
+    const QString good = WriteProject("good.msh", "Good");
+    const QString bad = WriteBytes("bad.msh", "QuormVirer but not really a project file");
+
+    form->LoadStartupFiles({good});
+    EXPECT_EQ(replaced, 1) << "command line";
+    dialogs.OpenAnswers = {good, bad};
+    form->Action(TCommand::OpenAction)->trigger();
+    EXPECT_EQ(replaced, 2) << "開く";
+    form->Action(TCommand::OpenAction)->trigger();
+    EXPECT_EQ(replaced, 3) << "a refused file leaves a new project";
+    form->Action(TCommand::OpenAction)->trigger();
+    EXPECT_EQ(replaced, 3) << "picker cancelled";
+    form->OpenFileNamed(good);
+    EXPECT_EQ(replaced, 4) << "dropped";
+    form->Action(TCommand::NewDataAction)->trigger();
+    EXPECT_EQ(replaced, 5) << "新規作成";
+    Doc().SetTitle("Changed");
+    prompter.AddAnswer(TMsgButton::Cancel);
+    form->Action(TCommand::NewDataAction)->trigger();
+    EXPECT_EQ(replaced, 5) << "新規作成 stopped by the question";
+}
+
 TEST_F(MainFormTest, FailedSaveKeepsNameAndChangesAndTheWindowGoesOn) {
     const QString path = WriteProject("kept.msh", "Kept");
     form->LoadStartupFiles({path});
@@ -616,6 +643,43 @@ TEST_F(VolumeCommandTest, WithRoutesAsksFirst) {
         EXPECT_TRUE(Doc().GetPhase(2));
         EXPECT_EQ(summaries, c.summaries);
         EXPECT_EQ(form->Action(TCommand::RootViewItem)->isEnabled(), false); // its window is still to come
+    }
+}
+
+// 土量計算 that computes nothing says why instead of doing nothing. (It is offered on a new
+// project; deleting the last point takes phase 1 and with it the command away.)
+TEST_F(MainFormTest, VolumeCalculationWithoutAnyMeshSaysWhy) {
+    form->SetCommandHandler(TCommand::CalcOutSumDataItem, [this] { ++opened[TCommand::CalcOutSumDataItem]; });
+    struct TCase {
+        const char* What;
+        std::function<void(TInputData&)> Make;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {"no mesh points", [](TInputData&) {}, "メッシュデータがありません。"},
+        // One level point: the four-point method finds no cell with cut or fill.
+        {"no cell with a volume",
+         [](TInputData& doc) {
+             doc.SetCalcType(1);
+             TGridData p = doc.GetXYToData(0, 0);
+             doc.SetMeshData(p);
+             p = doc.GetXYToData(0, 0);
+             p.GH = 5;
+             p.FH = 5;
+             doc.SetMeshData(p);
+         },
+         "土量を計算できるメッシュがありません。"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Doc().Initialize();
+        c.Make(Doc());
+        prompter.ClearPrompts();
+        form->Action(TCommand::CalcPhase1Item)->trigger();
+        ASSERT_EQ(prompter.Prompts().size(), 1u);
+        ExpectNotice(prompter.Prompts()[0], c.Text, "土量計算", TMsgIcon::Warning);
+        EXPECT_FALSE(Doc().GetPhase(2));
+        EXPECT_EQ(opened[TCommand::CalcOutSumDataItem], 0);
     }
 }
 

@@ -138,6 +138,32 @@ TEST_F(ViewForm, ZoomInThenOutKeepsScaleAndCentre) {
     EXPECT_NEAR(rasterAtCentre().Y, before.Y, 1e-6);
 }
 
+TEST_F(ViewForm, ResetPlacementShowsTheWholeMesh) {
+    for (std::int32_t i = 0; i < 20; ++i) {
+        TGridData p = Doc.GetXYToData(i, 2 * i);
+        p.X = i;
+        p.Y = 2 * i;
+        p.GH = 1;
+        Doc.SetMeshData(p);
+    }
+    Form.resize(800, 600);
+    Form.show();
+    QApplication::processEvents();
+    Form.SetScale(8);
+    Form.SetBasePoint(TDoublePoint{500, 500});
+    TScriptedPrompter ok{TMsgButton::Ok};
+    Doc.SetPrompter(&ok);
+    Form.ResetPlacement();
+    Doc.SetPrompter(nullptr);
+    ASSERT_EQ(ok.Prompts().size(), 1u);
+    const double scale = Form.Scale();
+    const TDoublePoint base = Form.BasePoint();
+    Form.FitAll();
+    EXPECT_DOUBLE_EQ(Form.Scale(), scale);
+    EXPECT_DOUBLE_EQ(Form.BasePoint().X, base.X);
+    EXPECT_DOUBLE_EQ(Form.BasePoint().Y, base.Y);
+}
+
 TEST_F(ViewForm, OrderButtonsMoveTheSelectedItemAndFollowIt) {
     auto* table = Form.findChild<QTableWidget*>(QStringLiteral("MeshItemList"));
     ASSERT_NE(table, nullptr);

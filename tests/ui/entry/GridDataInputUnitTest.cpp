@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -191,6 +192,99 @@ TEST_F(MeshInputForm, DeleteRemovesTheShownPointOnly) {
     EXPECT_EQ(doc.GetXYToData(2, 1).Index, 0);
     EXPECT_EQ(form->ListModel()->rowCount(), 1);
     EXPECT_EQ(form->InputIndex(), 0);
+}
+
+// 登 録 goes to the point whose X and Y the row shows when it is pressed, also when the
+// user typed them over a selected point and never left ＹNo.
+TEST_F(MeshInputForm, RegisterStoresThePointTheRowNames) {
+    struct TCase {
+        const char* What;
+        const char* X;
+        const char* Y;
+        std::int32_t Count; // live points afterwards
+    };
+    for (const TCase c : {TCase{"the point shown", "1", "1", 2}, TCase{"another existing point", "2", "1", 2},
+                          TCase{"a new point", "5", "6", 3}}) {
+        SCOPED_TRACE(c.What);
+        TInputData fresh;
+        TGridData a = Point(1, 1, 10, 9);
+        TGridData b = Point(2, 1, 11, 9);
+        fresh.SetMeshData(a);
+        fresh.SetMeshData(b);
+        form = new TMeshInputForm;
+        form->SetProgress(&progress, nullptr);
+        form->SetInputData(&fresh);
+        form->TreeClick(form->YTopNode());
+        form->ListView1()->setCurrentIndex(form->ListModel()->index(0, 1));
+        ASSERT_EQ(form->InputIndex(), 1);
+        form->SetInputText(0, QString::fromUtf8(c.X));
+        form->SetInputText(1, QString::fromUtf8(c.Y));
+        form->SetInputText(3, QStringLiteral("20"));
+        form->Register();
+        EXPECT_EQ(fresh.GetInputMeshCount(), c.Count);
+        EXPECT_EQ(form->InputIndex(), 0);
+        // The row is empty again: choosing the same list row shows its point anew.
+        form->ListView1()->setCurrentIndex(form->ListModel()->index(0, 1));
+        EXPECT_EQ(form->InputIndex(), 1);
+        const std::int32_t x = std::atoi(c.X);
+        const std::int32_t y = std::atoi(c.Y);
+        EXPECT_EQ(fresh.GetXYToData(x, y).GH, 20);
+        for (const TGridData& other : {a, b}) {
+            if (other.X != x || other.Y != y) {
+                EXPECT_EQ(fresh.GetXYToData(other.X, other.Y).GH, other.GH) << other.X << "," << other.Y;
+            }
+        }
+        delete form.data();
+    }
+}
+
+// After a deletion the row shows nothing, as 削　除 would then delete nothing; the next
+// point is deleted once the user has chosen it.
+TEST_F(MeshInputForm, DeleteLeavesTheRowAsEmptyAsTheNextDeleteActsAndTheNextRowCanBeChosen) {
+    for (int x = 1; x <= 3; ++x) {
+        TGridData p = Point(x, 1);
+        doc.SetMeshData(p);
+    }
+    Open();
+    form->TreeClick(form->YTopNode());
+    form->ListView1()->setCurrentIndex(form->ListModel()->index(0, 1));
+    ASSERT_EQ(form->InputIndex(), 1);
+    form->Delete();
+    EXPECT_EQ(form->InputIndex(), 0);
+    for (int c = 0; c < kMeshInputColumns; ++c)
+        EXPECT_EQ(form->InputText(c).toStdString(), "") << c;
+    EXPECT_FALSE(form->ListView1()->currentIndex().isValid());
+    form->Delete();
+    EXPECT_EQ(doc.GetInputMeshCount(), 2);
+
+    form->ListView1()->setCurrentIndex(form->ListModel()->index(0, 1));
+    ASSERT_EQ(form->InputIndex(), 2);
+    EXPECT_EQ(form->InputText(0), QStringLiteral("2"));
+    form->Delete();
+    EXPECT_EQ(doc.GetXYToData(2, 1).Index, 0);
+    EXPECT_EQ(doc.GetInputMeshCount(), 1);
+}
+
+// The focused button takes Enter as it takes Space.
+TEST_F(MeshInputForm, EnterPressesTheFocusedButton) {
+    TGridData p = Point(1, 1);
+    doc.SetMeshData(p);
+    Open();
+    form->show();
+    form->TreeClick(form->YTopNode());
+    for (const auto& [key, gh] : {std::pair{Qt::Key_Return, 30}, std::pair{Qt::Key_Enter, 31}}) {
+        form->SelectListRow(0);
+        form->SetInputText(3, QString::number(gh));
+        form->RegisterButton()->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(form->RegisterButton(), &enter);
+        EXPECT_EQ(doc.GetXYToData(1, 1).GH, gh);
+    }
+    form->SelectListRow(0);
+    form->DeleteButton()->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(form->DeleteButton(), &enter);
+    EXPECT_EQ(doc.GetInputMeshCount(), 0);
 }
 
 TEST_F(MeshInputForm, EnterSkipsClosedColumns) {

@@ -7,8 +7,10 @@
 #include "ui/output/ResultSite.h"
 #include "ui/output/TableLook.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -179,6 +181,47 @@ TEST_F(CalcAllForm, ScrollingPagesAndClearsRowsPastTheEnd) {
         EXPECT_EQ(Text(g, 3, c), QString()) << c;
         EXPECT_EQ(Background(g, 3, c), GridGrey(g)) << c;
     }
+}
+
+// The pages are read from the keyboard too: the scroll bar has the focus when the window
+// opens, and the paging keys reach it from the buttons as well (where the arrows move
+// between the buttons, as in every dialog).
+TEST_F(CalcAllForm, KeysPageThroughTheResults) {
+    for (int i = 0; i < 30; ++i)
+        kavelto::test::AddPoint(Doc, {.X = 20 + i, .Y = 5, .GH = 10, .FH = 12, .Layers = {1}});
+    Doc.Calcrate();
+    SizeFor(3);
+    Form.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(Form.ScrollBar()->maximum(), 33);
+    EXPECT_EQ(QApplication::focusWidget(), Form.ScrollBar());
+    struct TCase {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Position;
+    };
+    const auto press = [&](QWidget* target, const std::vector<TCase>& keys) {
+        for (const TCase& k : keys) {
+            QKeyEvent event(QEvent::KeyPress, k.Key, k.Modifiers);
+            QApplication::sendEvent(target, &event);
+            EXPECT_EQ(Form.ScrollBar()->value(), k.Position)
+                << target->objectName().toStdString() << ", key " << k.Key;
+        }
+    };
+    press(Form.ScrollBar(), {{Qt::Key_Down, Qt::NoModifier, 1},
+                             {Qt::Key_Down, Qt::NoModifier, 2},
+                             {Qt::Key_Up, Qt::NoModifier, 1},
+                             {Qt::Key_PageDown, Qt::NoModifier, 11},
+                             {Qt::Key_PageDown, Qt::NoModifier, 21},
+                             {Qt::Key_PageUp, Qt::NoModifier, 11},
+                             {Qt::Key_End, Qt::ControlModifier, 33},
+                             {Qt::Key_Down, Qt::NoModifier, 33},
+                             {Qt::Key_Home, Qt::ControlModifier, 0},
+                             {Qt::Key_Up, Qt::NoModifier, 0}});
+    press(Form.CsvButton(), {{Qt::Key_PageDown, Qt::NoModifier, 10},
+                             {Qt::Key_PageUp, Qt::NoModifier, 0},
+                             {Qt::Key_End, Qt::ControlModifier, 33},
+                             {Qt::Key_Home, Qt::ControlModifier, 0}});
 }
 
 TEST_F(CalcAllForm, ResizingRefillsTheRows) {

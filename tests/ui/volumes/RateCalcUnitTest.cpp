@@ -1,5 +1,6 @@
 #include "ui/volumes/RateCalcUnit.h"
 
+#include "core/common/Prompter.h"
 #include "core/common/Rounding.h"
 #include "core/document/DataUnit.h"
 #include "ui/output/ResultSite.h"
@@ -41,7 +42,12 @@ TEST_F(RateCalcForm, EditsRecomputeTheAmendment) {
     Form.SetInputData(&Doc);
     Form.TargetMode()->setCurrentIndex(2); // change by the field: 200 more
     EXPECT_DOUBLE_EQ(Form.Adjust().Rates()[1], 1.330);
-    Form.TargetEdit()->setText(QStringLiteral("1,000")); // not a number: no change
+    // Read with its separator, as the field shows volumes: 1,000 more.
+    Form.TargetEdit()->setText(QStringLiteral("1,000"));
+    EXPECT_DOUBLE_EQ(Form.Adjust().Rates()[0], round3(0.9 * 2842.0 / 1842.0));
+    Form.TargetEdit()->setText(QStringLiteral("1,00")); // no number: the amendment stays
+    EXPECT_DOUBLE_EQ(Form.Adjust().Rates()[0], round3(0.9 * 2842.0 / 1842.0));
+    Form.TargetEdit()->setText(QStringLiteral("")); // empty: no change at all
     EXPECT_DOUBLE_EQ(Form.Adjust().Rates()[0], 0.9);
     EXPECT_EQ(Form.AmendedRateEdit()->text(), QStringLiteral("  1.096"));
     Form.TargetEdit()->setText(QStringLiteral("-522"));
@@ -71,6 +77,11 @@ struct TCloseCase {
     bool Written;
 };
 
+// A failing case names itself instead of printing its bytes.
+void PrintTo(const TCloseCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class RateCalcClose : public RateCalcForm, public testing::WithParamInterface<TCloseCase> {};
 
 TEST_P(RateCalcClose, ResultAndRates) {
@@ -88,6 +99,36 @@ INSTANTIATE_TEST_SUITE_P(RateCalcForm, RateCalcClose,
                                                     &TTargetRateCalcForm::ApplyRecalcButton, 99, true},
                                          TCloseCase{"Cancel", &TTargetRateCalcForm::CancelButton, 0, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(RateCalcForm, TargetAsTheFieldShowsItIsReadWithItsSeparators) {
+    Form.SetInputData(&Doc);
+    Form.TargetEdit()->setText(QStringLiteral("        1,842")); // the cut as it is
+    EXPECT_DOUBLE_EQ(Form.Adjust().Rates()[0], 0.9);
+    EXPECT_DOUBLE_EQ(Form.Adjust().Rates()[1], 1.2);
+    EXPECT_EQ(Form.AmendedVolumeEdit()->text(), QStringLiteral("        1,842"));
+}
+
+TEST_F(RateCalcForm, TargetThatIsNoNumberIsReportedAndKeptWhenApplying) {
+    TScriptedPrompter prompter;
+    Doc.SetPrompter(&prompter);
+    Form.SetInputData(&Doc);
+    Form.TargetEdit()->setText(QStringLiteral("18,42"));
+    Form.setResult(-1);
+    for (QPushButton* button : {Form.ApplyButton(), Form.ApplyRecalcButton()}) {
+        prompter.ClearPrompts();
+        button->click();
+        ASSERT_EQ(prompter.Prompts().size(), 1u);
+        EXPECT_FALSE(prompter.Prompts()[0].question);
+        EXPECT_EQ(prompter.Prompts()[0].text,
+                  "目標値「18,42」は数値ではありません。\r\n整数で入力してください。");
+        EXPECT_EQ(prompter.Prompts()[0].caption, "変化率調整");
+        EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Warning);
+        EXPECT_EQ(Form.result(), -1); // still open
+        EXPECT_EQ(Form.TargetEdit()->text(), QStringLiteral("18,42"));
+        EXPECT_DOUBLE_EQ(Doc.GetLayerRate(1, 0), 0.9);
+    }
+    Doc.SetPrompter(nullptr);
+}
 
 TEST_F(RateCalcForm, ReopeningStartsAfresh) {
     Form.SetInputData(&Doc);
