@@ -340,6 +340,10 @@ public:
     std::int32_t GetNotPassagePointCount(std::int32_t i) const;
     TDoublePoint GetNotPassagePoint(std::int32_t Area, std::int32_t Num) const;
     TDoubleLine GetNotPassageLine(std::int32_t Area, std::int32_t Num) const;
+    // The whole list, and putting a former list back (undo of the plan view's mouse edits,
+    // haul/RestoreGeometry.cpp) with the change handling of every area edit.
+    const std::vector<TNotPassageArea>& NotPassageAreas() const { return FNotPassageList; }
+    void SetNotPassageAreas(std::vector<TNotPassageArea> Areas);
 
     // Route polylines (haul/RouteEdit.cpp).
     void AddNewRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY);
@@ -349,6 +353,10 @@ public:
     bool SearchAllCarryRoot(double X, double Y, double Area, std::int32_t& RootNum) const;
     TDoublePoint GetRootPoint(std::int32_t Line, std::int32_t Num) const;
     TDoubleLine GetRootLine(std::int32_t Line, std::int32_t Num) const;
+    // Route record Line (nullptr when there is none), and putting a former polyline of it back
+    // (undo of the plan view's mouse edits) with the change handling of a route edit.
+    const TCarrySoilData* RootData(std::int32_t Line) const;
+    void SetRootPoints(std::int32_t Line, std::vector<TDoublePoint> Points);
     // The cut block numbers whose routes are shown and can be picked.
     void BlockOutCarryAllSet(const std::vector<std::int32_t>& Views);
     const std::vector<std::int32_t>& RootViewFlgs() const { return FRootViewFlgs; }
