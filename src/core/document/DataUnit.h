@@ -389,11 +389,13 @@ public:
     };
     void LengthGroupAllSet(const std::vector<TLengthGroupValue>& Value);
     const TLengthGroup* GetLengthGroup(std::int32_t No) const;
-    // The line colour of class No, written into the class record alone: no notification,
-    // EditFlg unchanged. Nothing for a class that does not exist.
+    // The line colour of class No: a display change like the other line colours, so that the
+    // plan shows it and the save question sees it. Nothing for a class that does not exist.
     void SetLengthGroupColor(std::int32_t No, TColor Color) {
-        if (No >= 0 && std::size_t(No) < FLengthGroupList.size()) {
+        if (No >= 0 && std::size_t(No) < FLengthGroupList.size() &&
+            FLengthGroupList[std::size_t(No)].Color != Color) {
             FLengthGroupList[std::size_t(No)].Color = Color;
+            Changed(CDT_ViewStyle);
         }
     }
     std::int32_t LengthDataCount(std::int32_t Index) const;

@@ -325,32 +325,49 @@ TEST(QPainterCanvas, TextsBelowTheLegibleHeightAreLeftOutOnlyWhenAsked) {
 
 // --- haul line colours ---------------------------------------------------------------------------
 
-TEST(LineColorChangeForm, BlockColoursAreEditsClassColoursAreNot) {
+TEST(LineColorChangeForm, EveryColourIsAnEditThePlanShows) {
     int notified = 0; // outlives the document, which notifies as it goes
     TInputData doc;
     doc.LengthGroupAllSet({{100, "近距離", 0x0000FF}, {300, "遠距離", 0x00FF00}});
+    // As if just opened: nothing changed yet.
+    std::vector<std::uint8_t> bytes;
+    doc.SaveToBytes(bytes);
+    doc.LoadFromBytes(bytes);
+    ASSERT_FALSE(doc.EditFlg());
+    TViewForm view(nullptr);
+    view.SetInputData(&doc);
+    view.resize(600, 400);
+    view.show();
+    QApplication::processEvents();
     TLineColorChangeForm form;
     form.SetInputData(&doc);
     form.SetColorPicker([](QColor& c) {
         c = QColor(1, 2, 3);
         return true;
     });
-    doc.OnDataChange = [&](TInputData&, TChangeDataType) { ++notified; };
-    const bool edited = doc.EditFlg();
+    const auto viewChange = doc.OnDataChange;
+    doc.OnDataChange = [&](TInputData& d, TChangeDataType k) {
+        ++notified;
+        viewChange(d, k);
+    };
     form.ChangeClassColor(1);
     EXPECT_EQ(doc.GetLengthGroup(1)->Color, TColor(0x030201));
-    EXPECT_EQ(notified, 0);
-    EXPECT_EQ(doc.EditFlg(), edited);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(doc.EditFlg());
+    EXPECT_TRUE(view.PlanOutdated());
     EXPECT_EQ(form.ClassTable()->item(1, 1)->background().color(), QColor(1, 2, 3));
+    // The same colour again is no change.
+    form.ChangeClassColor(1);
+    EXPECT_EQ(notified, 1);
 
     form.ChangeCarryColor(1);
     EXPECT_EQ(doc.BlockOutCarryColor(), TColor(0x030201));
-    EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(doc.EditFlg());
+    EXPECT_EQ(notified, 2);
 
     form.SetColorPicker([](QColor&) { return false; });
     form.ChangeCarryColor(0);
     EXPECT_EQ(doc.BlockInCarryColor(), TColor(0));
+    doc.OnDataChange = viewChange;
 }
 
 } // namespace
