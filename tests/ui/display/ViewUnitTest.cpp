@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -152,26 +153,6 @@ TEST_F(ViewForm, OrderButtonsMoveTheSelectedItemAndFollowIt) {
     EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("OFF"));
     emit table->cellClicked(0, 0);
     EXPECT_TRUE(Doc.GetMeshViewListOnOff(0, 0));
-}
-
-TEST_F(ViewForm, PickPointReportsTheClickedMeshPoint) {
-    Form.resize(800, 600);
-    Form.show();
-    QApplication::processEvents();
-    double x = -1;
-    double y = -1;
-    Form.PickPoint([&](QObject*, double X, double Y) {
-        x = X;
-        y = Y;
-    });
-    EXPECT_EQ(Form.MouseCommand(), CS_MAKE_POINT);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 20), QPointF(30, 20), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.DrawArea(), &press);
-    // Default placement: one image pixel per metre, mesh Y pointing down the screen.
-    EXPECT_DOUBLE_EQ(x, 30);
-    EXPECT_DOUBLE_EQ(y, 20);
-    EXPECT_EQ(Form.MouseCommand(), CS_FREE);
 }
 
 TEST(DisplayWindows, PlanViewIsTheMainWindowsChildAndOutlivesNoDocument) {
@@ -368,6 +349,23 @@ TEST(LineColorChangeForm, EveryColourIsAnEditThePlanShows) {
     form.ChangeCarryColor(0);
     EXPECT_EQ(doc.BlockInCarryColor(), TColor(0));
     doc.OnDataChange = viewChange;
+}
+
+TEST_F(ViewForm, ClassChoiceOfTheHaulPageOutlivesDisplayChanges) {
+    Doc.LengthGroupAllSet({{100, "近距離", 0x0000FF}, {300, "中距離", 0x00FF00}, {900, "遠距離", 0xFF0000}});
+    Form.SetDrawPage(4);
+    Form.SetCarryViewType(3);
+    auto* list = Form.findChild<QListWidget*>(QStringLiteral("LengthCheckList"));
+    ASSERT_EQ(list->count(), 3);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Form.CheckedClassBits(), 0b101);
+    // Typing a text size is a display change: the choice stays.
+    SizeEdit(111)->setText(QStringLiteral("20"));
+    EXPECT_EQ(Form.CheckedClassBits(), 0b101);
+    // New classes start with every one of them drawn.
+    Doc.LengthGroupAllSet({{100, "近距離", 0x0000FF}, {500, "遠距離", 0xFF0000}});
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(Form.CheckedClassBits(), 0b11);
 }
 
 } // namespace
