@@ -67,8 +67,11 @@ void TFeedbackOverlay::paintEvent(QPaintEvent*) {
         const TIntPoint v = doc->MeshToViewPos(p.X, p.Y, base, scale);
         return TCanvasPoint{v.X, v.Y};
     };
+    // Lines and markers are drawn in XOR over the picture below where the surface allows it
+    // (elsewhere they are drawn plainly): a grey line on a grey scanned plan would vanish,
+    // an XOR-ed one always stands out.
     const auto line = [&](TDoublePoint a, TDoublePoint b, std::int32_t width) {
-        canvas.Pen() = {clGray, width, TPenStyle::Solid, TPenMode::Copy};
+        canvas.Pen() = {clGray, width, TPenStyle::Solid, TPenMode::Xor};
         const TCanvasPoint pa = view(a);
         const TCanvasPoint pb = view(b);
         canvas.MoveTo(pa.X, pa.Y);
@@ -97,7 +100,7 @@ void TFeedbackOverlay::paintEvent(QPaintEvent*) {
             switch (f.Kind) {
             case TFeedbackFigure::TKind::Marker: {
                 const TCanvasPoint p = view(f.P1);
-                canvas.Pen() = {clRed, 3, TPenStyle::Solid, TPenMode::Copy};
+                canvas.Pen() = {clRed, 3, TPenStyle::Solid, TPenMode::Xor};
                 canvas.Brush() = {clGray, TBrushStyle::Solid};
                 canvas.Ellipse(p.X - 5, p.Y - 5, p.X + 6, p.Y + 6);
                 break;
