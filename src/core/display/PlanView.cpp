@@ -12,7 +12,9 @@ bool TPlanViewState::SetScale(double value) {
     if (std::isnan(value))
         return false;
     const double scale = std::clamp(value, kMinViewScale, kMaxViewScale);
-    if (rnd((FScale - scale) * 1000) == 0)
+    // A thousandth of the scale itself: an absolute thousandth would swallow every zoom step
+    // once a large site is shown below a scale of about 0.011.
+    if (rnd((FScale - scale) / FScale * 1000) == 0)
         return false;
     FScale = scale;
     return true;

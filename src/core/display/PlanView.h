@@ -31,8 +31,8 @@ public:
     TIntRect MeshArea() const { return FMeshArea; }
     void SetMeshArea(const TIntRect& area) { FMeshArea = area; }
 
-    // Clamps to 0.01..100 and ignores a change below a thousandth (so that
-    // zooming back and forth does not creep). True when the scale changed:
+    // Clamps to 0.01..100 and ignores a change below a thousandth of the
+    // current scale (so that zooming back and forth does not creep). True when the scale changed:
     // the window then rebuilds its reduced copy of the image if the scale is
     // below 1.
     bool SetScale(double value);

@@ -340,6 +340,10 @@ public:
     std::int32_t GetNotPassagePointCount(std::int32_t i) const;
     TDoublePoint GetNotPassagePoint(std::int32_t Area, std::int32_t Num) const;
     TDoubleLine GetNotPassageLine(std::int32_t Area, std::int32_t Num) const;
+    // The whole list, and putting a former list back (undo of the plan view's mouse edits,
+    // haul/RestoreGeometry.cpp) with the change handling of every area edit.
+    const std::vector<TNotPassageArea>& NotPassageAreas() const { return FNotPassageList; }
+    void SetNotPassageAreas(std::vector<TNotPassageArea> Areas);
 
     // Route polylines (haul/RouteEdit.cpp).
     void AddNewRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY);
@@ -349,6 +353,10 @@ public:
     bool SearchAllCarryRoot(double X, double Y, double Area, std::int32_t& RootNum) const;
     TDoublePoint GetRootPoint(std::int32_t Line, std::int32_t Num) const;
     TDoubleLine GetRootLine(std::int32_t Line, std::int32_t Num) const;
+    // Route record Line (nullptr when there is none), and putting a former polyline of it back
+    // (undo of the plan view's mouse edits) with the change handling of a route edit.
+    const TCarrySoilData* RootData(std::int32_t Line) const;
+    void SetRootPoints(std::int32_t Line, std::vector<TDoublePoint> Points);
     // The cut block numbers whose routes are shown and can be picked.
     void BlockOutCarryAllSet(const std::vector<std::int32_t>& Views);
     const std::vector<std::int32_t>& RootViewFlgs() const { return FRootViewFlgs; }
@@ -381,11 +389,13 @@ public:
     };
     void LengthGroupAllSet(const std::vector<TLengthGroupValue>& Value);
     const TLengthGroup* GetLengthGroup(std::int32_t No) const;
-    // The line colour of class No, written into the class record alone: no notification,
-    // EditFlg unchanged. Nothing for a class that does not exist.
+    // The line colour of class No: a display change like the other line colours, so that the
+    // plan shows it and the save question sees it. Nothing for a class that does not exist.
     void SetLengthGroupColor(std::int32_t No, TColor Color) {
-        if (No >= 0 && std::size_t(No) < FLengthGroupList.size()) {
+        if (No >= 0 && std::size_t(No) < FLengthGroupList.size() &&
+            FLengthGroupList[std::size_t(No)].Color != Color) {
             FLengthGroupList[std::size_t(No)].Color = Color;
+            Changed(CDT_ViewStyle);
         }
     }
     std::int32_t LengthDataCount(std::int32_t Index) const;

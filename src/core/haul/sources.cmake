@@ -5,6 +5,7 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/HaulSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LengthGroup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NotPassageArea.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RestoreGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteSearch.cpp

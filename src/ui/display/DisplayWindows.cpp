@@ -1,9 +1,13 @@
 #include "ui/display/DisplayWindows.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/document/DataUnit.h"
 #include "ui/app/MainUnit.h"
+#include "ui/display/EditHistoryUnit.h"
 #include "ui/display/LengthColorUnit.h"
 #include "ui/display/RasterFile.h"
 #include "ui/display/ViewUnit.h"
@@ -15,6 +19,13 @@ void InstallDisplayWindows(TMainForm& form) {
     form.SetPlanViewFactory([main]() -> QWidget* {
         auto* view = new TViewForm(main);
         view->SetInputData(&main->InputData());
+        // A calculation changes the phases without touching what the mouse edits keep: the
+        // edits it was made after can no longer be taken back.
+        main->AddPhaseListener([view = QPointer<TViewForm>(view)](int, bool) {
+            if (view) {
+                view->History().PhaseChanged();
+            }
+        });
         // Once the window has its size, the whole plan is shown; so it is whenever another
         // project or a new set of points arrives, rather than the old site's view of it.
         QTimer::singleShot(0, view, [view] { view->FitAll(); });
@@ -31,6 +42,15 @@ void InstallDisplayWindows(TMainForm& form) {
         colors->SetInputData(&main->InputData());
         colors->exec();
     });
+}
+
+TViewForm* PlanView(const TMainForm& form) {
+    for (QMdiSubWindow* child : form.MdiArea()->subWindowList()) {
+        if (auto* view = qobject_cast<TViewForm*>(child->widget())) {
+            return view;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace kavelto::ui

@@ -40,6 +40,8 @@
 #include "core/common/Text.h"
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
+#include "ui/display/EditHistoryUnit.h"
+#include "ui/display/FeedbackOverlay.h"
 #include "ui/display/QPainterCanvas.h"
 
 namespace kavelto::ui {
@@ -48,24 +50,6 @@ namespace {
 
 // Smallest text cell, in pixels, that the plan view draws (see QPainterCanvas).
 constexpr std::int32_t kLegibleTextHeight = 6;
-
-const char* const kInstructions[] = {
-    "マウス左ボタンおよび中ボタンのドラッグ操作で表示範囲を移動できます。",
-    "マウス左ボタンで移動する基準点をクリックしてください。",
-    "基準点の移動先をクリックしてください。(SHIFTキーでメッシュ交点)",
-    "回転中心点のメッシュ交点をクリックしてください。",
-    "回転基準となる軸線をクリックしてください。",
-    "軸線の方向をクリックしてください。(SHIFTで45°単位で回転)",
-    "拡大縮小の基準点(メッシュ交点)をクリックしてください。",
-    "拡大縮小の参照点(メッシュ交点)をクリックしてください。",
-    "拡大縮小の目標点をクリックしてください。",
-    "通行不可能エリアを作成する位置をクリックしてください。",
-    "通行不可能エリアの構成点又は線分をドラッグしてください。",
-    "削除する通行不可能エリアをクリックしてください。",
-    "ブロック土量調整重心をクリックしてください。",
-    "画面上で確認したいルート上にマウスを移動してください。",
-    "ルート構成点又は線分をドラッグしてください。折れ点の移動と追加が可能です。",
-};
 
 const char* const kDisplaySizeHint = "表示サイズは、メッシュサイズに対する比率指定になります。";
 const char* const kTextSizeHint = "文字サイズは、メッシュサイズに対する比率指定になります。";
@@ -109,14 +93,6 @@ QString FromSjis(const std::string& sjis) {
 }
 
 } // namespace
-
-QString MouseCommandInstruction(TMouseCommandStyle command) {
-    const int i = int(command);
-    if (i < 0 || i >= int(std::size(kInstructions))) {
-        return {};
-    }
-    return QString::fromUtf8(kInstructions[i]);
-}
 
 // --- the drawing area ------------------------------------------------------------------------
 
@@ -163,7 +139,7 @@ void TPlanArea::leaveEvent(QEvent*) {
 }
 
 void TPlanArea::resizeEvent(QResizeEvent*) {
-    FForm.FBufferDirty = true;
+    FForm.AreaResized();
 }
 
 // --- construction ----------------------------------------------------------------------------
@@ -218,13 +194,19 @@ TViewForm::TViewForm(TMainForm* main, QWidget* parent) : QWidget(parent), FMain(
 
     FArea = new TPlanArea(*this, this);
     middle->addWidget(FArea, 1);
+    FOverlay = new TFeedbackOverlay(*this, FArea);
+    FHistory = std::make_unique<TEditHistory>();
+    FHistory->OnChange = [this] { UpdateUndoActions(); };
+    FCommands = std::make_unique<TMouseCommandUnit>(*this, *FOverlay, *FHistory);
 
     FStatusBar = new QStatusBar(this);
     FStatusBar->setSizeGripEnabled(false);
     FPosPanel = new QLabel(FStatusBar);
+    FPosPanel->setObjectName(QStringLiteral("PosPanel"));
     FPosPanel->setFixedWidth(160);
     FPosPanel->setAlignment(Qt::AlignCenter);
     FCommandPanel = new QLabel(FStatusBar);
+    FCommandPanel->setObjectName(QStringLiteral("CommandPanel"));
     FStatusBar->addWidget(FPosPanel);
     FStatusBar->addWidget(FCommandPanel, 1);
     outer->addWidget(FStatusBar);
@@ -243,7 +225,20 @@ TViewForm::TViewForm(TMainForm* main, QWidget* parent) : QWidget(parent), FMain(
         FThickActions[std::size_t(i)] = a;
     }
 
+    // The edit menu: one item for area vertices, one for route points; a click shows the one
+    // its command works on.
+    FEditMenu = new QMenu(this);
+    FAreaPointDelete = FEditMenu->addAction(QStringLiteral("構成点削除"));
+    FAreaPointDelete->setObjectName(QStringLiteral("NpPointDeleteItem"));
+    connect(FAreaPointDelete, &QAction::triggered, this,
+            [this] { Guard([this] { FCommands->DeletePickedPoint(false); }); });
+    FRootPointDelete = FEditMenu->addAction(QStringLiteral("構成点削除"));
+    FRootPointDelete->setObjectName(QStringLiteral("RootPointDeleteItem"));
+    connect(FRootPointDelete, &QAction::triggered, this,
+            [this] { Guard([this] { FCommands->DeletePickedPoint(true); }); });
+
     SetMouseCommand(CS_FREE);
+    UpdateUndoActions();
     resize(1000, 700);
 }
 
@@ -267,8 +262,7 @@ void TViewForm::BuildToolBar(QToolBar* bar) {
     connect(zoomOut, &QAction::triggered, this, [this] { Guard([this] { ZoomOut(); }); });
     bar->addSeparator();
 
-    // The placement and impassable-area commands: any or none of them down. They act once
-    // the plan's mouse commands are in place; until then they are shown but not offered.
+    // The placement and impassable-area commands: any or none of them down.
     auto* group = new QActionGroup(this);
     group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     const char* const names[] = {"作図位置変更",         "角度変更",
@@ -278,14 +272,34 @@ void TViewForm::BuildToolBar(QToolBar* bar) {
         QAction* a = bar->addAction(QString::fromUtf8(names[i]));
         a->setObjectName(QStringLiteral("CommandBtn%1").arg(i + 1));
         a->setCheckable(true);
-        a->setEnabled(false);
+        a->setProperty("tag", i + 1);
         group->addAction(a);
         FCommandButtons[std::size_t(i)] = a;
+        const int tag = i + 1;
+        connect(a, &QAction::triggered, this,
+                [this, tag](bool down) { Guard([this, tag, down] { CommandButtonTriggered(tag, down); }); });
     }
     bar->addSeparator();
     QAction* reset = bar->addAction(QStringLiteral("メッシュ描画情報初期化"));
     reset->setObjectName(QStringLiteral("ResetBtn"));
     connect(reset, &QAction::triggered, this, [this] { Guard([this] { ResetPlacement(); }); });
+    // Taking back a mouse edit: on the tool bar for the mouse, Ctrl+Z and Ctrl+Y anywhere in
+    // the view (a size box being typed into keeps its own undo).
+    FUndoAction = bar->addAction(QStringLiteral("元に戻す"));
+    FUndoAction->setObjectName(QStringLiteral("UndoBtn"));
+    FUndoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    FUndoAction->setToolTip(QStringLiteral("元に戻す (Ctrl+Z)"));
+    FRedoAction = bar->addAction(QStringLiteral("やり直し"));
+    FRedoAction->setObjectName(QStringLiteral("RedoBtn"));
+    FRedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    FRedoAction->setToolTip(QStringLiteral("やり直し (Ctrl+Y)"));
+    for (QAction* a : {FUndoAction, FRedoAction}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    connect(FUndoAction, &QAction::triggered, this, [this] { Guard([this] { Undo(); }); });
+    connect(FRedoAction, &QAction::triggered, this, [this] { Guard([this] { Redo(); }); });
     QAction* help = bar->addAction(QStringLiteral("?"));
     connect(help, &QAction::triggered, this, [this] {
         if (FMain != nullptr) {
@@ -596,11 +610,12 @@ QWidget* TViewForm::BuildPage4() {
         }
     });
     layout->addWidget(FClassList, 1);
-    // The route selector comes with the route window; until then the button is not offered.
-    auto* routes = new QPushButton(QStringLiteral("運土線表示切替"), page);
-    routes->setObjectName(QStringLiteral("RootViewBtn"));
-    routes->setEnabled(false);
-    layout->addWidget(routes);
+    // Offered once a route selector is plugged in.
+    FRouteButton = new QPushButton(QStringLiteral("運土線表示切替"), page);
+    FRouteButton->setObjectName(QStringLiteral("RootViewBtn"));
+    FRouteButton->setEnabled(false);
+    connect(FRouteButton, &QPushButton::clicked, this, [this] { Guard([this] { ShowRouteSelector(); }); });
+    layout->addWidget(FRouteButton);
     auto* colors = new QPushButton(QStringLiteral("運土線色変更"), page);
     colors->setObjectName(QStringLiteral("CarryColorBtn"));
     connect(colors, &QPushButton::clicked, this, [this] {
@@ -624,6 +639,8 @@ void TViewForm::SetInputData(TInputData* doc) {
         FInputData->OnDataChange = nullptr;
     }
     FInputData = doc;
+    FHistory->Clear();
+    FOverlay->ClearRouteMarks();
     if (doc == nullptr) {
         return;
     }
@@ -642,6 +659,10 @@ void TViewForm::SetInputData(TInputData* doc) {
 }
 
 void TViewForm::DataChange(TChangeDataType kind) {
+    FHistory->DataChanged(kind);
+    if (kind == CDT_AllData) {
+        FOverlay->ClearRouteMarks();
+    }
     Guard([this, kind] {
         if (kind == CDT_AllData) {
             FillAll();
@@ -789,18 +810,36 @@ void TViewForm::FillPage(int page) {
         }
         SetSizeText(110, doc.BlockCarryNoSize());
         SetSizeText(111, doc.BlockCarryValueSize());
-        FClassList->clear();
-        for (std::int32_t i = 0; i < doc.LengthGroupCount(); ++i) {
-            const TLengthGroup* group = doc.GetLengthGroup(i);
-            auto* item =
-                new QListWidgetItem(group != nullptr ? FromSjis(group->Name) : QString(), FClassList);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Checked);
-        }
+        FillClassList();
         break;
     }
     default:
         break;
+    }
+}
+
+void TViewForm::FillClassList() {
+    TInputData& doc = *FInputData;
+    // The engineer's choice of classes stays as long as the classes are the same ones; a
+    // new set of classes starts with all of them drawn.
+    const std::int32_t count = doc.LengthGroupCount();
+    bool same = FClassList->count() == count;
+    for (std::int32_t i = 0; same && i < count; ++i) {
+        const TLengthGroup* group = doc.GetLengthGroup(i);
+        const QListWidgetItem* item = FClassList->item(i);
+        same = group != nullptr && item->text() == FromSjis(group->Name) &&
+               item->data(Qt::UserRole).toDouble() == group->Length;
+    }
+    if (same) {
+        return;
+    }
+    FClassList->clear();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TLengthGroup* group = doc.GetLengthGroup(i);
+        auto* item = new QListWidgetItem(group != nullptr ? FromSjis(group->Name) : QString(), FClassList);
+        item->setData(Qt::UserRole, group != nullptr ? group->Length : 0.0);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
     }
 }
 
@@ -935,6 +974,9 @@ void TViewForm::SetDrawPage(int page) {
         b->setChecked(true);
     }
     FPages->setCurrentIndex(page);
+    if (page != 4) {
+        LeaveRoutes();
+    }
     // Pages 3 and 4 share a switch, and a change notice refills only the page shown: the
     // page coming into view is filled again so that it never offers a stale value.
     FNotEvent = true;
@@ -980,22 +1022,162 @@ std::int32_t TViewForm::CheckedClassBits() const {
     return bits;
 }
 
+TMouseCommandStyle TViewForm::MouseCommand() const {
+    return FCommands->Command();
+}
+
 void TViewForm::SetMouseCommand(TMouseCommandStyle command) {
-    FMouseCommand = command;
-    FCommandPanel->setText(MouseCommandInstruction(command));
+    // A tool-bar button stays down only while one of its own steps is active.
+    const auto tagOf = [](TMouseCommandStyle c) {
+        switch (c) {
+        case CS_SETPOS1:
+        case CS_SETPOS2:
+            return 1;
+        case CS_ROTATE1:
+        case CS_ROTATE2:
+        case CS_ROTATE3:
+            return 2;
+        case CS_SIZE1:
+        case CS_SIZE2:
+        case CS_SIZE3:
+            return 3;
+        case CS_MAKE_NPAREA:
+            return 4;
+        case CS_EDIT_NPPOINT:
+            return 5;
+        case CS_DELETE_NPAREA:
+            return 6;
+        default:
+            return 0;
+        }
+    };
+    const int tag = tagOf(command);
+    for (QAction* a : FCommandButtons) {
+        if (a->isChecked() && a->property("tag").toInt() != tag) {
+            ReleaseToolButtons();
+            ReView();
+            break;
+        }
+    }
+    FCommands->SetCommand(command);
 }
 
 void TViewForm::ReleaseMouseCommand() {
-    for (QAction* a : FCommandButtons) {
-        a->setChecked(false);
-    }
+    ReleaseToolButtons();
     SetMouseCommand(CS_FREE);
     ReView();
 }
 
 void TViewForm::PickPoint(TPickPointFunc func) {
-    FOnPickPoint = std::move(func);
+    FCommands->SetPickPointFunc(std::move(func));
     SetMouseCommand(CS_MAKE_POINT);
+}
+
+void TViewForm::ReleaseToolButtons() {
+    for (QAction* a : FCommandButtons) {
+        a->setChecked(false);
+    }
+    if (FInputData != nullptr) {
+        FInputData->NpPickPosEnabled = false;
+    }
+}
+
+void TViewForm::CommandButtonTriggered(int tag, bool down) {
+    static constexpr TMouseCommandStyle kCommands[] = {CS_SETPOS1,     CS_ROTATE1,      CS_SIZE1,
+                                                       CS_MAKE_NPAREA, CS_EDIT_NPPOINT, CS_DELETE_NPAREA};
+    if (down) {
+        FCommands->SetCommand(kCommands[tag - 1]);
+    } else {
+        FCommands->SetCommand(RouteSelectorShowing() ? CS_SEARCH_ROOT : CS_FREE);
+    }
+    if (FInputData != nullptr) {
+        // The vertices of the areas are marked while an area command is down.
+        FInputData->NpPickPosEnabled = down && tag >= 4;
+    }
+    ReView();
+}
+
+void TViewForm::ShowInstruction(const QString& text) {
+    FCommandPanel->setText(text);
+}
+
+void TViewForm::PopupImageMenu(QPoint global) {
+    FImageMenu->popup(global);
+}
+
+void TViewForm::PopupEditMenu(bool route, bool enabled, QPoint global) {
+    FAreaPointDelete->setVisible(!route);
+    FRootPointDelete->setVisible(route);
+    (route ? FRootPointDelete : FAreaPointDelete)->setEnabled(enabled);
+    FEditMenu->popup(global);
+}
+
+IPrompter& TViewForm::Prompter() const {
+    return FMain != nullptr ? FMain->Prompter() : FInputData->Prompter();
+}
+
+// --- undo ------------------------------------------------------------------------------------------
+
+void TViewForm::Undo() {
+    if (FInputData != nullptr && FHistory->Undo(*FInputData)) {
+        FCommands->ResetPickState();
+    }
+}
+
+void TViewForm::Redo() {
+    if (FInputData != nullptr && FHistory->Redo(*FInputData)) {
+        FCommands->ResetPickState();
+    }
+}
+
+void TViewForm::UpdateUndoActions() {
+    FUndoAction->setEnabled(FHistory->CanUndo());
+    FRedoAction->setEnabled(FHistory->CanRedo());
+}
+
+// --- the route selector ------------------------------------------------------------------------
+
+void TViewForm::SetRouteSelector(QWidget* window, std::function<void(TInputData*)> assign) {
+    FRouteSelector = window;
+    FAssignRouteSelector = std::move(assign);
+    FRouteButton->setEnabled(window != nullptr);
+}
+
+QWidget* TViewForm::RouteSelector() const {
+    return FRouteSelector;
+}
+
+bool TViewForm::RouteSelectorShowing() const {
+    return FRouteSelector != nullptr && FRouteSelector->isVisible();
+}
+
+void TViewForm::ShowRouteSelector() {
+    ReleaseToolButtons();
+    ReView();
+    SetMouseCommand(CS_SEARCH_ROOT);
+    if (FRouteSelector == nullptr) {
+        return;
+    }
+    if (FAssignRouteSelector) {
+        FAssignRouteSelector(FInputData);
+    }
+    FRouteSelector->show();
+    FRouteSelector->raise();
+}
+
+// Routes are shown on the haul page only: away from it the selector goes, and with it the
+// route commands, so that no route hidden from view is picked or bent.
+void TViewForm::LeaveRoutes() {
+    if (RouteSelectorShowing()) {
+        FRouteSelector->close();
+    }
+    const TMouseCommandStyle command = FCommands->Command();
+    if (command == CS_SEARCH_ROOT || command == CS_EDIT_ROOT) {
+        if (FInputData != nullptr) {
+            FInputData->RootPickPosEnabled = false;
+        }
+        SetMouseCommand(CS_FREE);
+    }
 }
 
 void TViewForm::ViewMousePos(TDoublePoint Pos) {
@@ -1211,6 +1393,7 @@ QImage TViewForm::RenderPlan(QSize size) {
             doc.BlockCalcOutDraw(canvas, FDrawPage - 2, FView.Scale(), FView.BasePoint(), npView, in, out,
                                  lengthFlg);
         }
+        FCommands->PaintCommandMarks(canvas);
     } catch (const EKaveltoError& e) {
         error = e.what();
     } catch (const std::exception& e) {
@@ -1241,6 +1424,13 @@ void TViewForm::ReportPaintError(const std::string& message) {
 void TViewForm::RenderBuffer() {
     FBuffer = RenderPlan(FArea->size());
     FBufferDirty = false;
+    // The figures of the commands were drawn over the plan as it was: they start over.
+    FCommands->ResetPickState();
+}
+
+void TViewForm::AreaResized() {
+    FBufferDirty = true;
+    FOverlay->setGeometry(FArea->rect());
 }
 
 void TViewForm::AreaPaint(QPainter& painter) {
@@ -1251,26 +1441,7 @@ void TViewForm::AreaPaint(QPainter& painter) {
 }
 
 void TViewForm::CarryLineDraw(std::int32_t CNo, std::int32_t BNo) {
-    if (FInputData == nullptr) {
-        return;
-    }
-    Guard([this, CNo, BNo] {
-        const TCarrySoilData* data = FInputData->GetCarryData(CNo, BNo);
-        if (data == nullptr || data->LineList.empty()) {
-            return;
-        }
-        if (FBufferDirty || FBuffer.size() != FArea->size()) {
-            RenderBuffer();
-        }
-        QPainter painter(&FBuffer);
-        QPainterCanvas canvas(painter);
-        canvas.Pen().Color = clRed;
-        canvas.Pen().Width = 3;
-        canvas.Pen().Mode = TPenMode::Xor;
-        FInputData->CarryLineDraw(canvas, data->LineList, FView.BasePoint(), FView.Scale(), false);
-        painter.end();
-        FArea->update();
-    });
+    FOverlay->ToggleRouteMark(CNo, BNo);
 }
 
 void TViewForm::Guard(const std::function<void()>& body) {
@@ -1279,54 +1450,34 @@ void TViewForm::Guard(const std::function<void()>& body) {
 
 // --- mouse ---------------------------------------------------------------------------------------
 
+TMouseInput TViewForm::MouseInput(QMouseEvent* event) const {
+    return {event->position().toPoint(), event->button(), (event->modifiers() & Qt::ShiftModifier) != 0,
+            event->globalPosition().toPoint()};
+}
+
+void TViewForm::PanBy(int dx, int dy) {
+    FView.Pan(dx, dy);
+    ReView();
+}
+
 void TViewForm::AreaMousePress(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    if (event->button() == Qt::MiddleButton ||
-        (event->button() == Qt::LeftButton && FMouseCommand == CS_FREE)) {
-        FDragging = true;
-        FDragPos = p;
-        return;
-    }
-    if (FInputData == nullptr) {
-        return;
-    }
-    if (FMouseCommand == CS_FREE && event->button() == Qt::RightButton) {
-        FImageMenu->popup(event->globalPosition().toPoint());
-        return;
-    }
-    if (FMouseCommand == CS_MAKE_POINT) {
-        Guard([this, p] {
-            const TDoublePoint m = ViewToMesh(p);
-            FInputData->SetBlockControlPosX(m.X);
-            FInputData->SetBlockControlPosY(m.Y);
-            const TPickPointFunc func = FOnPickPoint;
-            ReleaseMouseCommand();
-            if (func) {
-                func(this, m.X, m.Y);
-            }
-        });
-    }
+    const TMouseInput in = MouseInput(event);
+    Guard([this, &in] { FCommands->Press(in); });
 }
 
 void TViewForm::AreaMouseMove(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    if (FDragging) {
-        const QPoint d = p - FDragPos;
-        FDragPos = p;
-        if (!d.isNull()) {
-            FView.Pan(d.x(), d.y());
-            ReView();
+    const TMouseInput in = MouseInput(event);
+    Guard([this, &in] {
+        FCommands->Move(in);
+        if (FInputData != nullptr) {
+            ViewMousePos(ViewToMesh(in.Pos));
         }
-    }
-    if (FInputData != nullptr) {
-        ViewMousePos(ViewToMesh(p));
-    }
+    });
 }
 
 void TViewForm::AreaMouseRelease(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton) {
-        FDragging = false;
-    }
+    const TMouseInput in = MouseInput(event);
+    Guard([this, &in] { FCommands->Release(in); });
 }
 
 bool TViewForm::AreaWheel(QWheelEvent* event) {

@@ -2,14 +2,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include "core/display/PlanView.h"
 #include "core/document/Records.h"
 #include "ui/app/MainUnit.h"
+#include "ui/display/MouseCommandUnit.h"
 
 class QAction;
 class QButtonGroup;
@@ -33,29 +36,8 @@ class TInputData;
 
 namespace kavelto::ui {
 
-// What a click on the plan does. The numbers are those the tool bar and the route window
-// use.
-enum TMouseCommandStyle : int {
-    CS_FREE = 0,
-    CS_SETPOS1,
-    CS_SETPOS2,
-    CS_ROTATE1,
-    CS_ROTATE2,
-    CS_ROTATE3,
-    CS_SIZE1,
-    CS_SIZE2,
-    CS_SIZE3,
-    CS_MAKE_NPAREA,
-    CS_EDIT_NPPOINT,
-    CS_DELETE_NPAREA,
-    CS_MAKE_POINT,
-    CS_SEARCH_ROOT,
-    CS_EDIT_ROOT,
-};
-
-// The instruction shown in the status bar while the command is active.
-QString MouseCommandInstruction(TMouseCommandStyle command);
-
+class TEditHistory;
+class TFeedbackOverlay;
 class TViewForm;
 
 // The drawing area of the plan view: white, with the plan over its background image. It
@@ -104,11 +86,29 @@ public:
     void SetBasePoint(TDoublePoint p);
     TIntRect MeshArea() const { return FView.MeshArea(); }
 
-    TMouseCommandStyle MouseCommand() const { return FMouseCommand; }
+    // The mouse command (MouseCommandUnit.h). Setting one shows its instruction, starts it
+    // over and lets go of a tool-bar button that belongs to another command.
+    TMouseCommandStyle MouseCommand() const;
     void SetMouseCommand(TMouseCommandStyle command);
+    // Back to the free state with every tool-bar button up, and repaints.
     void ReleaseMouseCommand();
-    // The next click on the plan reports its mesh point to func.
+    // The next click on the plan stores the adjustment point and reports it to func.
     void PickPoint(TPickPointFunc func);
+    TMouseCommandUnit& MouseCommands() const { return *FCommands; }
+
+    // Undo and redo of the mouse edits (Ctrl+Z, Ctrl+Y).
+    TEditHistory& History() const { return *FHistory; }
+    void Undo();
+    void Redo();
+
+    // The route selector (運土線表示切替 on page 4): the window that chooses the routes shown
+    // and switches route editing on and off. `assign` gives it the project before it is
+    // shown. Until one is set the button is not offered.
+    void SetRouteSelector(QWidget* window, std::function<void(TInputData*)> assign);
+    QWidget* RouteSelector() const;
+    bool RouteSelectorShowing() const;
+    // 運土線表示切替: the tool-bar commands give way to looking at routes.
+    void ShowRouteSelector();
 
     void ReView() override;
     // Highlights the route of the haul from cut block CNo to fill block BNo in red; a second
@@ -146,11 +146,16 @@ public:
     QWidget* DrawArea() const;
     QStatusBar* StatusBar() const { return FStatusBar; }
     QMenu* ImageMenu() const { return FImageMenu; }
+    // The pop-up menu with "構成点削除" for areas and for routes.
+    QMenu* EditMenu() const { return FEditMenu; }
+    TFeedbackOverlay* Overlay() const { return FOverlay; }
+    QAction* CommandButton(int tag) const { return FCommandButtons[std::size_t(tag - 1)]; }
     // The bit set of the distance classes ticked in the class list of page 4.
     std::int32_t CheckedClassBits() const;
 
 private:
     friend class TPlanArea;
+    friend class TMouseCommandUnit;
 
     struct TSizeBox {
         int Tag = 0;
@@ -178,6 +183,7 @@ private:
     void FillPage(int page);
     void FillPage0(int tab);
     void FillItemList(QTableWidget* table, int list);
+    void FillClassList();
     void SetSizeText(int tag, std::int32_t value);
     void SetMarkButton(QButtonGroup* group, int tag);
     void SetSwatch(QLabel* swatch, TColor color);
@@ -213,6 +219,20 @@ private:
     void AreaEnter();
     void AreaLeave();
     void AnimatedZoom(bool zoomIn);
+    void AreaResized();
+    TMouseInput MouseInput(QMouseEvent* event) const;
+
+    // What the mouse commands ask of the window.
+    void PanBy(int dx, int dy);
+    void ShowInstruction(const QString& text);
+    // Every tool-bar command button up; the area vertices are no longer offered for picking.
+    void ReleaseToolButtons();
+    void CommandButtonTriggered(int tag, bool down);
+    void PopupImageMenu(QPoint global);
+    void PopupEditMenu(bool route, bool enabled, QPoint global);
+    IPrompter& Prompter() const;
+    void UpdateUndoActions();
+    void LeaveRoutes();
 
     TMainForm* FMain;
     TInputData* FInputData = nullptr;
@@ -221,8 +241,6 @@ private:
     int FMeshViewSubIndex = 0;
     int FCarryViewType = 2;
     bool FNotEvent = false;
-    TMouseCommandStyle FMouseCommand = CS_FREE;
-    TPickPointFunc FOnPickPoint;
     int FRasterThick = 0;
     bool FMouseScroll = false;
     int FZoomPause = 30;
@@ -236,8 +254,11 @@ private:
     bool FBufferDirty = true;
     bool FPaintErrorPending = false;
 
-    bool FDragging = false;
-    QPoint FDragPos;
+    std::unique_ptr<TEditHistory> FHistory;
+    TFeedbackOverlay* FOverlay = nullptr;
+    std::unique_ptr<TMouseCommandUnit> FCommands;
+    QPointer<QWidget> FRouteSelector;
+    std::function<void(TInputData*)> FAssignRouteSelector;
 
     // Widgets.
     QToolBar* FToolBar = nullptr;
@@ -250,6 +271,12 @@ private:
     QLabel* FPosPanel = nullptr;
     QLabel* FCommandPanel = nullptr;
     QMenu* FImageMenu = nullptr;
+    QMenu* FEditMenu = nullptr;
+    QAction* FAreaPointDelete = nullptr;
+    QAction* FRootPointDelete = nullptr;
+    QAction* FUndoAction = nullptr;
+    QAction* FRedoAction = nullptr;
+    QPushButton* FRouteButton = nullptr;
     std::array<QAction*, 6> FThickActions{};
 
     std::vector<TSizeBox> FSizeBoxes;

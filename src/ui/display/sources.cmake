@@ -4,8 +4,14 @@
 target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.h
+    ${CMAKE_CURRENT_LIST_DIR}/EditHistoryUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EditHistoryUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/FeedbackOverlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FeedbackOverlay.h
     ${CMAKE_CURRENT_LIST_DIR}/LengthColorUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LengthColorUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/MouseCommandUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MouseCommandUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.h
     ${CMAKE_CURRENT_LIST_DIR}/RasterFile.cpp

@@ -250,8 +250,11 @@ TEST(PlanView, ScaleRequestsAreClampedAndTinyChangesIgnored) {
         double Result;
         bool Changed;
     };
-    const TCase steps[] = {{0.001, 0.01, true}, {1000, 100, true},  {99.9996, 100, false},
-                           {2, 2, true},        {2.0004, 2, false}, {2.0006, 2.0006, true}};
+    // The threshold is a thousandth of the scale: at the smallest scale a zoom step of a few
+    // percent still counts, at scale 2 a change of 0.0008 does not.
+    const TCase steps[] = {{0.001, 0.01, true},   {0.0104, 0.0104, true}, {1000, 100, true},
+                           {99.9996, 100, false}, {2, 2, true},           {2.0008, 2, false},
+                           {2.0012, 2.0012, true}};
     for (const TCase& c : steps) {
         EXPECT_EQ(v.SetScale(c.Request), c.Changed) << c.Request;
         EXPECT_EQ(v.Scale(), c.Result) << c.Request;

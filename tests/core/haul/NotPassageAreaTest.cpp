@@ -159,6 +159,23 @@ TEST_F(NotPassageAreaTest, PickPrefersVerticesThenEdgesFirstInListOrder) {
     }
 }
 
+TEST_F(NotPassageAreaTest, PuttingAListBackIsAnAreaEdit) {
+    AddArea(kSquare);
+    THaulTestAccess::Areas(doc)[0].Reserved = 7;
+    const std::vector<TNotPassageArea> before = doc.NotPassageAreas();
+    doc.SetMeshSpan(10);
+    doc.CreateNotPassageArea(50, 50);
+    SetAllPhases();
+    changes.clear();
+    doc.SetNotPassageAreas(before);
+    ASSERT_EQ(doc.NotPassageAreaCount(), 1);
+    EXPECT_EQ(doc.NotPassageAreas()[0].Points, kSquare);
+    EXPECT_EQ(doc.NotPassageAreas()[0].Reserved, 7);
+    EXPECT_TRUE(doc.GetPhase(4));
+    EXPECT_FALSE(doc.GetPhase(5));
+    EXPECT_EQ(changes, std::vector<TChangeDataType>{CDT_NPTArea});
+}
+
 TEST(PointToSegmentDist, FootMustLieOnTheSegment) {
     struct Case {
         TDoublePoint a, b, p;

@@ -95,6 +95,23 @@ TEST_F(RouteEditTest, PointsAndSegmentsAreReadOnlyWithRoutes) {
     EXPECT_EQ(doc.GetRootLine(0, 1).Pos1, (TDoublePoint{}));
 }
 
+TEST_F(RouteEditTest, PuttingAPolylineBackIsARouteEdit) {
+    const std::vector<TDoublePoint> before = Points(0);
+    doc.EditRootPoint(0, 1, 6, 7);
+    changes.clear();
+    doc.SetRootPoints(0, before);
+    EXPECT_EQ(Points(0), before);
+    EXPECT_DOUBLE_EQ(doc.RootData(0)->Lng, 123.456);
+    EXPECT_EQ(changes, std::vector<TChangeDataType>{CDT_CarryData});
+    // A polyline without both centroids, or a route that does not exist: nothing.
+    doc.SetRootPoints(0, {{1, 1}});
+    doc.SetRootPoints(3, before);
+    EXPECT_EQ(Points(0), before);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(doc.RootData(3), nullptr);
+    EXPECT_EQ(doc.RootData(-1), nullptr);
+}
+
 TEST_F(RouteEditTest, PickSearchesOnlyShownRoutes) {
     std::int32_t root = 99;
     EXPECT_FALSE(doc.SearchAllCarryRoot(5, 5, 1, root));

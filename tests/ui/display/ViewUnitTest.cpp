@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -180,26 +181,6 @@ TEST_F(ViewForm, OrderButtonsMoveTheSelectedItemAndFollowIt) {
     EXPECT_TRUE(Doc.GetMeshViewListOnOff(0, 0));
 }
 
-TEST_F(ViewForm, PickPointReportsTheClickedMeshPoint) {
-    Form.resize(800, 600);
-    Form.show();
-    QApplication::processEvents();
-    double x = -1;
-    double y = -1;
-    Form.PickPoint([&](QObject*, double X, double Y) {
-        x = X;
-        y = Y;
-    });
-    EXPECT_EQ(Form.MouseCommand(), CS_MAKE_POINT);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 20), QPointF(30, 20), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Form.DrawArea(), &press);
-    // Default placement: one image pixel per metre, mesh Y pointing down the screen.
-    EXPECT_DOUBLE_EQ(x, 30);
-    EXPECT_DOUBLE_EQ(y, 20);
-    EXPECT_EQ(Form.MouseCommand(), CS_FREE);
-}
-
 TEST(DisplayWindows, PlanViewIsTheMainWindowsChildAndOutlivesNoDocument) {
     auto form = std::make_unique<TMainForm>();
     TScriptedPrompter prompter;
@@ -351,32 +332,66 @@ TEST(QPainterCanvas, TextsBelowTheLegibleHeightAreLeftOutOnlyWhenAsked) {
 
 // --- haul line colours ---------------------------------------------------------------------------
 
-TEST(LineColorChangeForm, BlockColoursAreEditsClassColoursAreNot) {
+TEST(LineColorChangeForm, EveryColourIsAnEditThePlanShows) {
     int notified = 0; // outlives the document, which notifies as it goes
     TInputData doc;
     doc.LengthGroupAllSet({{100, "近距離", 0x0000FF}, {300, "遠距離", 0x00FF00}});
+    // As if just opened: nothing changed yet.
+    std::vector<std::uint8_t> bytes;
+    doc.SaveToBytes(bytes);
+    doc.LoadFromBytes(bytes);
+    ASSERT_FALSE(doc.EditFlg());
+    TViewForm view(nullptr);
+    view.SetInputData(&doc);
+    view.resize(600, 400);
+    view.show();
+    QApplication::processEvents();
     TLineColorChangeForm form;
     form.SetInputData(&doc);
     form.SetColorPicker([](QColor& c) {
         c = QColor(1, 2, 3);
         return true;
     });
-    doc.OnDataChange = [&](TInputData&, TChangeDataType) { ++notified; };
-    const bool edited = doc.EditFlg();
+    const auto viewChange = doc.OnDataChange;
+    doc.OnDataChange = [&](TInputData& d, TChangeDataType k) {
+        ++notified;
+        viewChange(d, k);
+    };
     form.ChangeClassColor(1);
     EXPECT_EQ(doc.GetLengthGroup(1)->Color, TColor(0x030201));
-    EXPECT_EQ(notified, 0);
-    EXPECT_EQ(doc.EditFlg(), edited);
+    EXPECT_EQ(notified, 1);
+    EXPECT_TRUE(doc.EditFlg());
+    EXPECT_TRUE(view.PlanOutdated());
     EXPECT_EQ(form.ClassTable()->item(1, 1)->background().color(), QColor(1, 2, 3));
+    // The same colour again is no change.
+    form.ChangeClassColor(1);
+    EXPECT_EQ(notified, 1);
 
     form.ChangeCarryColor(1);
     EXPECT_EQ(doc.BlockOutCarryColor(), TColor(0x030201));
-    EXPECT_EQ(notified, 1);
-    EXPECT_TRUE(doc.EditFlg());
+    EXPECT_EQ(notified, 2);
 
     form.SetColorPicker([](QColor&) { return false; });
     form.ChangeCarryColor(0);
     EXPECT_EQ(doc.BlockInCarryColor(), TColor(0));
+    doc.OnDataChange = viewChange;
+}
+
+TEST_F(ViewForm, ClassChoiceOfTheHaulPageOutlivesDisplayChanges) {
+    Doc.LengthGroupAllSet({{100, "近距離", 0x0000FF}, {300, "中距離", 0x00FF00}, {900, "遠距離", 0xFF0000}});
+    Form.SetDrawPage(4);
+    Form.SetCarryViewType(3);
+    auto* list = Form.findChild<QListWidget*>(QStringLiteral("LengthCheckList"));
+    ASSERT_EQ(list->count(), 3);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Form.CheckedClassBits(), 0b101);
+    // Typing a text size is a display change: the choice stays.
+    SizeEdit(111)->setText(QStringLiteral("20"));
+    EXPECT_EQ(Form.CheckedClassBits(), 0b101);
+    // New classes start with every one of them drawn.
+    Doc.LengthGroupAllSet({{100, "近距離", 0x0000FF}, {500, "遠距離", 0xFF0000}});
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(Form.CheckedClassBits(), 0b11);
 }
 
 } // namespace
