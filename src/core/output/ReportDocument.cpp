@@ -161,6 +161,15 @@ std::int32_t TPageGeometry::ContentHeight() const {
     return std::max(PaperHeight - MarginTop - MarginBottom - kReportHeaderBand - kReportFooterBand, 1);
 }
 
+void TPageDocument::SetPaper(const TPageGeometry& geometry) {
+    FGeometry = geometry;
+    if (FBuiltFor == geometry)
+        return;
+    FBuiltFor = geometry;
+    if (OnPaperChange)
+        OnPaperChange(*this);
+}
+
 void TPageDocument::Draw(std::shared_ptr<const TReportImage> image, const TCanvasRect& rect) {
     if (FPages.empty())
         NewPage();

@@ -224,6 +224,9 @@ public:
     std::function<void(TPageDocument&)> OnPaperChange;
 
     void SetGeometry(const TPageGeometry& geometry) { FGeometry = geometry; }
+    // Sets the paper and, when it differs from the paper the pages were last
+    // built for (or they never were), rebuilds them through OnPaperChange.
+    void SetPaper(const TPageGeometry& geometry);
     const TPageGeometry& Geometry() const { return FGeometry; }
     std::int32_t PaperWidth() const { return FGeometry.PaperWidth; }
     std::int32_t PaperHeight() const { return FGeometry.PaperHeight; }
@@ -243,6 +246,7 @@ public:
 
 private:
     TPageGeometry FGeometry;
+    std::optional<TPageGeometry> FBuiltFor;
     std::vector<TReportPage> FPages;
 };
 
