@@ -105,8 +105,16 @@ std::vector<std::string> TReportText::Wrap(std::string_view line, double height,
                 lines.push_back(std::move(head));
                 startLine(std::move(rest), riseAtBlank);
             } else {
-                lines.push_back(current);
+                std::string head = current;
+                while (!head.empty() && head.back() == ' ')
+                    head.pop_back();
+                lines.push_back(std::move(head));
                 startLine("", rise);
+            }
+            // A blank at the break is the break itself.
+            if (ch == " ") {
+                i += n;
+                continue;
             }
         }
         current.append(ch);
