@@ -4,8 +4,13 @@
 #include "ui/app/AppSetup.h"
 #include "ui/app/AppWindows.h"
 #include "ui/app/MainUnit.h"
+#include "ui/report/ReportExport.h"
 
 int main(int argc, char** argv) {
+    // kavelto --export-pdf OUT.pdf ... FILE.msh writes reports without a window.
+    if (kavelto::ui::WantsReportExport(argc, argv)) {
+        return kavelto::ui::RunReportExport(argc, argv);
+    }
     QApplication app(argc, argv);
     kavelto::ui::SetupApplication(app);
 

@@ -91,7 +91,7 @@ void QPainterCanvas::ApplyPen() {
     qpen.setStyle(QtPenStyle(pen.Style));
     if (pen.Width <= 1) {
         // A thin line leaves its end pixel out, so that joined lines touch no pixel twice.
-        qpen.setWidth(0);
+        qpen.setWidthF(FThinLineWidth);
         qpen.setCapStyle(Qt::FlatCap);
     } else {
         qpen.setWidth(pen.Width);

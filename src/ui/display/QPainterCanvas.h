@@ -33,6 +33,10 @@ public:
     // that a whole site at fit-all shows a clean grid instead of a grey smudge of unreadable
     // values; zooming in brings them back. Printing and export draw every text (0).
     void SetMinimumTextHeight(std::int32_t pixels) { FMinimumTextHeight = pixels; }
+    // Width of the thinnest pens in drawing units. 0 (the screen): one device pixel, whatever
+    // the painter's scale. A printed figure drawn in tenths of a millimetre sets 1, since one
+    // dot of a 1200 dpi printer is too faint for a mesh line.
+    void SetThinLineWidth(double units) { FThinLineWidth = units; }
     void StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,
                      const TCanvasRect& src) override;
 
@@ -48,6 +52,7 @@ private:
 
     QPainter& FPainter;
     std::int32_t FMinimumTextHeight = 0;
+    double FThinLineWidth = 0;
     // The last image StretchDraw decoded: the plan view draws the same background on every
     // repaint.
     std::vector<std::uint8_t> FImageBytes;

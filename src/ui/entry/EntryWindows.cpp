@@ -5,6 +5,7 @@
 #include "ui/entry/BaseDataUnit.h"
 #include "ui/entry/CSVInputUnit.h"
 #include "ui/entry/GridDataInputUnit.h"
+#include "ui/entry/MeshDataPrint.h"
 
 #include <QPointer>
 
@@ -29,15 +30,24 @@ void InstallEntryWindows(TMainForm& form) {
 
     // The editor frees itself when closed; the pointer then reads null.
     auto editor = std::make_shared<QPointer<TMeshInputForm>>();
-    form.SetCommandHandler(TCommand::InputMeshItem, [main, csv, help, editor] {
+    const auto makeEditor = [main, csv, help, editor]() -> TMeshInputForm* {
         if (!*editor) {
             *editor = new TMeshInputForm(main);
             (*editor)->SetProgress(main->ProgressForm(), main->ProgressForm());
             (*editor)->SetCsvInput(csv);
             (*editor)->SetHelp(help);
             QObject::connect(*editor, &TMeshInputForm::MeshImported, main, &TMainForm::MeshReplaced);
+            // The preview opens over the editor, or over the main window while the editor
+            // lies minimised for データ印刷.
+            TMeshInputForm* e = *editor;
+            e->SetPrintOut([main, e](TInputData& doc) {
+                PrintMeshData(doc, e->isMinimized() ? static_cast<QWidget*>(main) : e, main->FileName());
+            });
         }
-        TMeshInputForm* e = *editor;
+        return *editor;
+    };
+    form.SetCommandHandler(TCommand::InputMeshItem, [main, makeEditor] {
+        TMeshInputForm* e = makeEditor();
         e->SetInputData(&main->InputData());
         e->show();
         e->raise();
@@ -49,6 +59,7 @@ void InstallEntryWindows(TMainForm& form) {
         if (*editor)
             main->Guard([main, editor] { (*editor)->SetInputData(&main->InputData()); });
     });
+    InstallMeshDataPrint(form, makeEditor);
 }
 
 } // namespace kavelto::ui

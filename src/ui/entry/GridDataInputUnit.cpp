@@ -205,7 +205,6 @@ TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
         bar->addWidget(b);
     }
     bar->insertStretch(5, 1);
-    // Printing goes through the report engine, which this build does not have yet.
     FPrintButton->setEnabled(false);
     FCsvInputButton->setEnabled(false);
     root->addLayout(bar);
@@ -635,8 +634,19 @@ void TMeshInputForm::CsvOutput() {
     }
 }
 
+void TMeshInputForm::SetPrintOut(std::function<void(TInputData&)> print) {
+    FPrintOut = std::move(print);
+    FPrintButton->setEnabled(bool(FPrintOut));
+}
+
 void TMeshInputForm::InputPrintOut() {
-    // The report engine is not part of this build; the button stays disabled.
+    if (FInputData == nullptr || !FPrintOut)
+        return;
+    try {
+        FPrintOut(*FInputData);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
 }
 
 bool TMeshInputForm::eventFilter(QObject* watched, QEvent* event) {

@@ -90,6 +90,9 @@ public:
     // The CSV import dialog that "CSV入力" opens; without one the button is off.
     void SetCsvInput(TCSVInputForm* form);
     void SetHelp(std::function<void(const QString&, const QString&)> help) { FHelp = std::move(help); }
+    // What "印刷" does with the document (the printed mesh data list); without it the
+    // button is off.
+    void SetPrintOut(std::function<void(TInputData&)> print);
     // Where "CSV出力" writes; tests answer it. Default: a Qt save dialog.
     void SetSavePicker(std::function<QString()> pick) { FPickSave = std::move(pick); }
     // Errors of the document: shown in the program's error box.
@@ -159,6 +162,7 @@ private:
     QPointer<TCSVInputForm> FCsvInput;
     std::function<void(const QString&, const QString&)> FHelp;
     std::function<QString()> FPickSave;
+    std::function<void(TInputData&)> FPrintOut;
 
     std::int32_t FFilterX = 0;
     std::int32_t FFilterY = 0;

@@ -10,4 +10,6 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/EntryWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/GridDataInputUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GridDataInputUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/MeshDataPrint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MeshDataPrint.h
 )

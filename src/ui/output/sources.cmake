@@ -6,6 +6,10 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CalcOutView.h
     ${CMAKE_CURRENT_LIST_DIR}/CsvSaveDialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvSaveDialog.h
+    ${CMAKE_CURRENT_LIST_DIR}/PrintOutUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintOutUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/PrintWindows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrintWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/TableLook.cpp

@@ -37,7 +37,7 @@ TEST(EntryWindows, CommandsOpenTheEditorAgainAfterItWasClosed) {
     EXPECT_FALSE(first);
     form.Action(TCommand::InputMeshItem)->trigger();
     EXPECT_EQ(form.findChildren<TMeshInputForm*>().size(), 1);
-    EXPECT_FALSE(form.Action(TCommand::PrintDataItem)->isEnabled());
+    EXPECT_TRUE(form.Action(TCommand::PrintDataItem)->isEnabled()); // the editor prints
 }
 
 } // namespace

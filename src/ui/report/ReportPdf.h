@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/report/ReportJob.h"
+
+#include <QPageLayout>
+#include <QString>
+
+namespace kavelto::ui {
+
+// The paper reports start on: A4 portrait, 15 mm margins.
+QPageLayout DefaultReportPageLayout();
+
+// Writes every page of a job to a PDF file, laid out for the given paper
+// exactly as the preview and the printer show it. Returns the page count. A
+// file that cannot be written raises the program's write error; a job
+// without a single page raises "印刷するページがありません。" and writes nothing.
+int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layout);
+
+} // namespace kavelto::ui

@@ -1,0 +1,201 @@
+#include "core/output/FigurePages.h"
+
+#include "core/common/Text.h"
+#include "core/display/RecordingCanvas.h"
+#include "core/document/DataUnit.h"
+#include "core/haul/HaulFixture.h"
+#include "core/output/ReportDocument.h"
+#include "core/volumes/VolumeTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace kavelto {
+namespace {
+
+using test::AddPoint;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A 24-bit BMP header of w × h (the document reads only the header).
+TRasterImage Image(std::int32_t w, std::int32_t h) {
+    std::vector<std::uint8_t> b(54, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    put(10, 54);
+    put(14, 40);
+    put(18, std::uint32_t(w));
+    put(22, std::uint32_t(h));
+    b[26] = 1;
+    b[28] = 24;
+    return TRasterImage(b);
+}
+
+// Points (0,0)..(4,2) of 10 m meshes, computed, with blocks of 5 × 5.
+void MakeSite(TInputData& doc) {
+    doc.SetMeshSpan(10);
+    doc.SetLayer(1);
+    for (std::int32_t x = 0; x <= 4; ++x)
+        for (std::int32_t y = 0; y <= 2; ++y)
+            AddPoint(doc, {.X = x, .Y = y, .GH = 10, .FH = 10.0 + x - 2});
+    ASSERT_TRUE(doc.Calcrate());
+}
+
+std::vector<std::string> Texts(const TReportImage& image) {
+    std::vector<std::string> texts;
+    for (const TCanvasRecord* r : image.Drawing.Of(TCanvasOp::Text))
+        texts.push_back(r->Text);
+    return texts;
+}
+
+TEST(FigurePages, OnePagePerFigureWithItsLegendAtTheBottomLeft) {
+    TInputData doc;
+    MakeSite(doc);
+    TPageDocument pages;
+    pages.SetGeometry({2100, 2970, 150, 150, 150, 150});
+    const TPrintoutId figures[] = {TPrintoutId::BlockVolumeFigure, TPrintoutId::MeshInputFigure};
+    BuildFigurePages(pages, doc, figures, {});
+
+    ASSERT_EQ(pages.Pages().size(), 2u);
+    const std::int32_t w = pages.DrawWidth();
+    const std::int32_t h = pages.DrawHeight();
+    // In the order of the printout list, not the order asked.
+    const TReportPage& first = pages.Pages()[0];
+    ASSERT_EQ(first.Images.size(), 2u);
+    EXPECT_EQ(first.Images[0].Image->Title, "メッシュ図（入力データ）");
+    EXPECT_EQ(first.Images[0].Rect, (TCanvasRect{0, 0, w, h}));
+    EXPECT_EQ(first.Images[0].Image->Width, w);
+    EXPECT_EQ(first.Images[0].Image->Height, h - first.Images[0].Image->TitleBand());
+    EXPECT_EQ(first.Images[1].Rect, (TCanvasRect{0, h - 400, 500, h}));
+    EXPECT_TRUE(first.Images[1].Image->Boxed);
+    EXPECT_EQ(pages.Pages()[1].Images[0].Image->Title, "ブロック土量集計");
+}
+
+TEST(FigurePages, DistanceClassFiguresOnlyForClassesWithHauls) {
+    TInputData doc;
+    MakeSite(doc);
+    for (int p = 4; p <= 6; ++p)
+        doc.SetPhase(p, true);
+    TPageDocument pages;
+    const TPrintoutId figures[] = {TPrintoutId::ClassHaulFigure};
+
+    BuildFigurePages(pages, doc, figures, {});
+    EXPECT_THAT(pages.Pages(), IsEmpty());
+
+    TCarrySoilData h = NewCarrySoilData(1, 1, {5, 5}, {15, 5});
+    h.Lng = 100;
+    h.Vol = {10, 10};
+    THaulTestAccess::Hauls(doc).push_back(h);
+    BuildFigurePages(pages, doc, figures, {});
+    ASSERT_EQ(pages.Pages().size(), 1u);
+    const TReportImage& figure = *pages.Pages()[0].Images[0].Image;
+    EXPECT_EQ(figure.Title, "距離別搬土図");
+    EXPECT_EQ(figure.Subtitle, "スクレープドーザ (60＜L≦250)");
+}
+
+TEST(FigurePages, FitCentresTheWidenedMeshArea) {
+    TInputData doc;
+    MakeSite(doc); // mesh area widened to the block grid, then by one mesh each side
+    const TIntRect a = doc.GetMeshArea();
+    const double xs = (a.Right - a.Left + 2) * 10.0;
+    const double ys = (a.Bottom - a.Top + 2) * 10.0;
+    const TFigureFit fit = FitFigure(doc, 2000, 1000);
+    EXPECT_DOUBLE_EQ(fit.Scale, std::min(2000 / xs, 1000 / ys));
+    // The same margin left and right, top and bottom.
+    const double left = ((a.Left - 1) * 10.0 - fit.Base.X) * fit.Scale;
+    const double top = ((a.Top - 1) * 10.0 - fit.Base.Y) * fit.Scale;
+    EXPECT_NEAR(left, (2000 - xs * fit.Scale) / 2, 1e-9);
+    EXPECT_NEAR(top, (1000 - ys * fit.Scale) / 2, 1e-9);
+
+    // A background image takes part in the fit.
+    doc.SetRaster(Image(1000, 500));
+    const double minX = std::min(0.0, (a.Left - 1) * 10.0);
+    const double minY = std::min(0.0, (a.Top - 1) * 10.0);
+    const double dx = std::max(1000.0, (a.Right + 1) * 10.0) - minX;
+    const double dy = std::max(500.0, (a.Bottom + 1) * 10.0) - minY;
+    const TFigureFit withImage = FitFigure(doc, 2000, 1000);
+    EXPECT_DOUBLE_EQ(withImage.Scale, std::min(2000 / dx, 1000 / dy));
+    EXPECT_NEAR(withImage.Base.Y, minY - (1000 / withImage.Scale - dy) / 2, 1e-9);
+}
+
+TEST(FigurePages, BackgroundOnlyWhenAskedAndPresent) {
+    TInputData doc;
+    MakeSite(doc);
+    TFigureOptions options;
+    options.Background = true;
+    options.Strength = 40;
+    EXPECT_FALSE(MakeFigure(doc, TPrintoutId::MeshInputFigure, -1, options, 2000, 1500)->Background);
+
+    doc.SetRaster(Image(100, 50));
+    const auto figure = MakeFigure(doc, TPrintoutId::MeshInputFigure, -1, options, 2000, 1500);
+    ASSERT_TRUE(figure->Background);
+    EXPECT_EQ(figure->Background->Strength, 40);
+    EXPECT_EQ(figure->Background->Src, (TCanvasRect{0, 0, 100, 50}));
+    const TFigureFit fit = FitFigure(doc, figure->Width, figure->Height);
+    EXPECT_EQ(figure->Background->Dest.Left, std::lround(-fit.Base.X * fit.Scale));
+    EXPECT_EQ(figure->Background->Dest.Right, std::lround((100 - fit.Base.X) * fit.Scale));
+
+    options.Background = false;
+    EXPECT_FALSE(MakeFigure(doc, TPrintoutId::MeshInputFigure, -1, options, 2000, 1500)->Background);
+}
+
+TEST(FigurePages, LegendsByFigure) {
+    TInputData doc;
+    MakeSite(doc);
+    TFigureOptions options;
+    options.NPArea = true;
+
+    // The drawable items of display list 0, by name.
+    std::vector<std::string> items{"・凡例"};
+    for (int i = 0; const TMeshViewList* item = doc.GetMeshViewList(0, i); ++i)
+        if (item->Enabled && !item->Del)
+            items.push_back(RecordTextToUtf8(item->Name));
+    ASSERT_GT(items.size(), 1u);
+    EXPECT_EQ(Texts(*MakeLegend(doc, TPrintoutId::MeshInputFigure, options)), items);
+
+    // No impassable area in the project: no sample of one.
+    EXPECT_THAT(Texts(*MakeLegend(doc, TPrintoutId::BlockCentroidFigure, options)),
+                ElementsAre("・凡例", "切土重心", "盛土重心"));
+    doc.SetBlockAutoEdit(true);
+    doc.CreateNotPassageArea(0, 0);
+    EXPECT_THAT(Texts(*MakeLegend(doc, TPrintoutId::BlockCentroidFigure, options)),
+                ElementsAre("・凡例", "切土重心", "盛土重心", "通行不可能領域"));
+    EXPECT_THAT(Texts(*MakeLegend(doc, TPrintoutId::AllHaulFigure, options)),
+                ElementsAre("・凡例", "切土重心", "盛土重心", "調整位置", "通行不可能領域"));
+    options.NPArea = false;
+    EXPECT_THAT(Texts(*MakeLegend(doc, TPrintoutId::AllHaulFigure, options)),
+                ElementsAre("・凡例", "切土重心", "盛土重心", "調整位置"));
+
+    const auto legend = MakeLegend(doc, TPrintoutId::AllHaulFigure, options);
+    const auto title = legend->Drawing.Of(TCanvasOp::Text)[0];
+    EXPECT_EQ(title->Points[0], (TCanvasPoint{10, 10}));
+    EXPECT_EQ(title->Font.Height, 30);
+    EXPECT_TRUE(title->Font.Bold);
+}
+
+TEST(FigurePages, PrintingLeavesThePickMarksOfTheScreenOut) {
+    TInputData doc;
+    MakeSite(doc);
+    doc.CreateNotPassageArea(5, 5);
+    doc.AddNewNotPassagePoint(0, 1, 15, 5);
+    doc.AddNewNotPassagePoint(0, 2, 15, 15);
+    doc.NpPickPosEnabled = true;
+    TFigureOptions options;
+    options.NPArea = true;
+    const auto figure = MakeFigure(doc, TPrintoutId::BlockCentroidFigure, -1, options, 2000, 1500);
+    EXPECT_TRUE(doc.NpPickPosEnabled);
+    for (const TCanvasRecord* e : figure->Drawing.Of(TCanvasOp::Ellipse))
+        EXPECT_NE(e->Brush.Color, clYellow);
+    EXPECT_FALSE(figure->Drawing.Of(TCanvasOp::Polygon).empty());
+}
+
+} // namespace
+} // namespace kavelto

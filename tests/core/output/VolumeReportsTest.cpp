@@ -1,0 +1,249 @@
+#include "core/output/VolumeReports.h"
+
+#include "core/document/DataUnit.h"
+#include "core/output/ReportDocument.h"
+#include "core/output/ReportStyle.h"
+#include "core/output/ReportTestSupport.h"
+#include "core/volumes/VolumeTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kavelto {
+namespace {
+
+using test::AddPoint;
+using test::ColWidths;
+using test::RowTexts;
+using test::TablesOf;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+// Point method, 10 m meshes, two soil layers converted with 0.9 and 1.2, topsoil:
+//   (0,0) fill 200; (1,0) cut 80 + 100 → 72 + 120, topsoil 20; (0,1) a result of zeros;
+//   (12,1) cut 500 + 1,000 → 450 + 1,200.
+// Totals: fill 200, cut 1,680 (580 + 1,100), converted 1,842 (522 + 1,320), topsoil 20.
+void MakeSite(TInputData& doc, std::int32_t rateType = 0) {
+    doc.SetMeshSpan(10);
+    doc.SetLayer(2);
+    doc.SetHyoudo(true);
+    doc.SetRateType(rateType);
+    doc.SetCalcType(0);
+    doc.SetLayerName(1, "砂質土");
+    doc.SetLayerName(2, "軟岩Ⅰ");
+    doc.SetLayerRate(0, 0, 1.0);
+    doc.SetLayerRate(1, 0, 0.9);
+    doc.SetLayerRate(2, 0, 1.2);
+    AddPoint(doc, {.X = 0, .Y = 0, .GH = 10, .FH = 12, .Layers = {1}});
+    AddPoint(doc, {.X = 1, .Y = 0, .GH = 10, .FH = 8, .Topsoil = 0.2, .Layers = {1}});
+    AddPoint(doc, {.X = 0, .Y = 1, .GH = 10, .FH = 10, .Layers = {1}});
+    AddPoint(doc, {.X = 12, .Y = 1, .GH = 20, .FH = 5, .Layers = {5}});
+    ASSERT_TRUE(doc.Calcrate());
+}
+
+const TReportTable& OnlyTable(const TListDocument& list) {
+    const auto tables = TablesOf(list);
+    EXPECT_EQ(tables.size(), 1u);
+    return *tables.at(0);
+}
+
+TEST(VolumeSummaryReport, RowsLabelsAndRatesOfACutCorrection) {
+    TInputData doc;
+    MakeSite(doc);
+    TListDocument list;
+    AddVolumeSummaryReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+
+    EXPECT_EQ(t.Title, "土量集計表");
+    ASSERT_EQ(t.RowCount(), 7);
+    EXPECT_EQ(t.FixedRow, 7);
+    EXPECT_THAT(ColWidths(t), ElementsAre(600, 300, 200, 400));
+    EXPECT_THAT(RowTexts(t, 0), ElementsAre("", "土　　量", "変化率", "補正土量"));
+    EXPECT_THAT(RowTexts(t, 1), ElementsAre(" 盛　 土　 量", "200 ", "", "200 "));
+    EXPECT_THAT(RowTexts(t, 2), ElementsAre(" 切　 土　 量", "1,680 ", "", "1,842 "));
+    EXPECT_THAT(RowTexts(t, 3), ElementsAre("　（砂質土）", "580 ", "0.900 ", "522 "));
+    EXPECT_THAT(RowTexts(t, 4), ElementsAre("　（軟岩Ⅰ）", "1,100 ", "1.200 ", "1,320 "));
+    EXPECT_THAT(RowTexts(t, 5), ElementsAre(" 残　 土 　量", "", "", "1,642 "));
+    EXPECT_THAT(RowTexts(t, 6), ElementsAre(" 表　 土　 量", "", "", "20 "));
+    EXPECT_TRUE(t.Cell(3, 5).Bold);
+    for (std::int32_t r = 0; r < t.RowCount(); ++r) {
+        EXPECT_EQ(t.RowHeight(r), -80) << r;
+        EXPECT_EQ(t.Cell(1, r).FontHeight, 50) << r;
+    }
+    EXPECT_EQ(t.Cell(0, 3).Align, TReportAlign::Left);
+    EXPECT_EQ(t.Cell(2, 3).Align, TReportAlign::Right);
+    EXPECT_EQ(t.Cell(1, 0).Background, kReportHeaderBack);
+    // The frame is heavy on every side, the lines inside thin.
+    EXPECT_EQ(t.VRule(0, 3).Width, 3);
+    EXPECT_EQ(t.VRule(4, 3).Width, 3);
+    EXPECT_EQ(t.HRule(0, 1).Width, 3);
+    EXPECT_EQ(t.HRule(7, 1).Width, 3);
+    EXPECT_EQ(t.HRule(3, 1), (TReportRule{kReportRuleGrey, 1}));
+    EXPECT_EQ(t.VRule(2, 3).Width, 1);
+}
+
+TEST(VolumeSummaryReport, FillCorrectionShowsOnlyTheFillRate) {
+    TInputData doc;
+    MakeSite(doc, 1);
+    TListDocument list;
+    AddVolumeSummaryReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+    EXPECT_EQ(t.Cell(2, 1).Text, "1.000 ");
+    EXPECT_EQ(t.Cell(2, 3).Text, "");
+    EXPECT_EQ(t.Cell(2, 4).Text, "");
+}
+
+TEST(VolumeSummaryReport, CutEqualToFillIsAShortageOfNothing) {
+    TInputData doc;
+    doc.SetLayer(1);
+    TListDocument list;
+    AddVolumeSummaryReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+    ASSERT_EQ(t.RowCount(), 5); // no topsoil row
+    EXPECT_THAT(RowTexts(t, 4), ElementsAre(" 不 足 土 量", "", "", "0 "));
+}
+
+TEST(MeshVolumeReport, GroupsWidthsRowsAndTotals) {
+    TInputData doc;
+    MakeSite(doc);
+    TListDocument list;
+    AddMeshVolumeReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+
+    EXPECT_EQ(t.Title, "メッシュ土量計算一覧表");
+    ASSERT_EQ(t.ColCount(), 12);
+    ASSERT_EQ(t.RowCount(), doc.CalcMeshCount() + 3);
+    EXPECT_EQ(t.FixedRow, 2);
+    EXPECT_THAT(ColWidths(t), ElementsAre(100, 100, 100, 166, 166, 166, 166, 166, 166, 166, 166, 166));
+    EXPECT_THAT(RowTexts(t, 0), ElementsAre("メッシュ\r\n番号", "Ｘ", "Ｙ", "表土", "土　　量", "", "", "",
+                                            "補　正　土　量", "", "", ""));
+    EXPECT_THAT(RowTexts(t, 1), ElementsAre("", "", "", "", "盛土", "切土", "砂質土", "軟岩Ⅰ", "盛土", "切土",
+                                            "砂質土", "軟岩Ⅰ"));
+    EXPECT_EQ(t.MergeOf(0, 1), (TCellRange{0, 0, 0, 1}));
+    EXPECT_EQ(t.MergeOf(6, 0), (TCellRange{4, 0, 7, 0}));
+    EXPECT_EQ(t.MergeOf(11, 0), (TCellRange{8, 0, 11, 0}));
+    EXPECT_EQ(t.RowHeight(1), 60);
+    EXPECT_EQ(t.RowHeight(2), -60);
+
+    // Mesh (1,0) of the point method: single mesh numbers, each followed by a blank.
+    std::int32_t row = -1;
+    for (std::int32_t r = 2; r < t.RowCount() - 1; ++r)
+        if (t.Cell(1, r).Text == "1 " && t.Cell(2, r).Text == "0 ")
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_THAT(RowTexts(t, row), ElementsAre(t.Cell(0, row).Text, "1 ", "0 ", "20", "0", "180", "80", "100",
+                                              "0", "192", "72", "120"));
+    EXPECT_TRUE(t.Cell(5, row).Bold);
+    EXPECT_FALSE(t.Cell(6, row).Bold);
+
+    const std::int32_t total = t.RowCount() - 1;
+    EXPECT_THAT(RowTexts(t, total), ElementsAre("計", "", "", "20", "200", "1,680", "580", "1,100", "200",
+                                                "1,842", "522", "1,320"));
+    EXPECT_EQ(t.MergeOf(2, total), (TCellRange{0, total, 2, total}));
+    EXPECT_TRUE(t.Cell(9, total).Bold);
+    // Medium lines under the header, above the totals and where each group starts.
+    EXPECT_EQ(t.HRule(2, 5).Width, 2);
+    EXPECT_EQ(t.HRule(total, 5).Width, 2);
+    EXPECT_EQ(t.VRule(4, 3).Width, 2);
+    EXPECT_EQ(t.VRule(8, 3).Width, 2);
+    EXPECT_EQ(t.VRule(5, 3).Width, 1);
+}
+
+TEST(MeshVolumeReport, OneLayerHasNoLayerColumnsAndFourPointMeshesShowPairs) {
+    TInputData doc;
+    test::MakeFourCornerSite(doc, 1);
+    ASSERT_TRUE(doc.Calcrate());
+    TListDocument list;
+    AddMeshVolumeReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+    ASSERT_EQ(t.ColCount(), 7);
+    EXPECT_THAT(ColWidths(t), ElementsAre(100, 100, 100, 250, 250, 250, 250));
+    // A four-point mesh lies between two mesh lines: both numbers are shown.
+    const TGridCalcData first = doc.GetIndextoCalcMesh(0);
+    EXPECT_EQ(t.Cell(1, 2).Text, std::to_string(first.X) + "," + std::to_string(first.X + 1));
+    EXPECT_EQ(t.Cell(2, 2).Text, std::to_string(first.Y) + "," + std::to_string(first.Y + 1));
+
+    doc.SetHyoudo(true);
+    TListDocument withTopsoil;
+    AddMeshVolumeReport(withTopsoil, doc);
+    EXPECT_EQ(OnlyTable(withTopsoil).ColCount(), 8);
+}
+
+TEST(BlockVolumeReport, HeaderMergesWidthsAndBlockRows) {
+    TInputData doc;
+    MakeSite(doc);
+    TListDocument list;
+    AddBlockVolumeReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+
+    EXPECT_EQ(t.Title, "ブロック土量集計表");
+    ASSERT_EQ(t.ColCount(), 11);
+    ASSERT_EQ(t.RowCount(), doc.CalcBlocCount() + 4);
+    EXPECT_EQ(t.FixedRow, 3);
+    // w = min(1800 div 10, 200) = 180; the mesh list column 1.5 w.
+    EXPECT_THAT(ColWidths(t), ElementsAre(100, 180, 180, 180, 180, 180, 180, 180, 270, 180, 180));
+    EXPECT_THAT(RowTexts(t, 0), ElementsAre("Block\r\nNo.", "盛　　　　土", "", "", "切　　　　土", "", "",
+                                            "切盛\r\n過不足", "Block\r\n構成\r\nMesh", "層別土量", ""));
+    EXPECT_THAT(RowTexts(t, 1),
+                ElementsAre("", "土量", "重　心", "", "土量", "重　心", "", "", "", "砂質土", "軟岩Ⅰ"));
+    EXPECT_THAT(RowTexts(t, 2), ElementsAre("", "", "Ｘ", "Ｙ", "", "Ｘ", "Ｙ", "", "", "", ""));
+    EXPECT_EQ(t.MergeOf(10, 0), (TCellRange{9, 0, 10, 0}));
+    EXPECT_EQ(t.MergeOf(9, 2), (TCellRange{9, 1, 9, 2}));
+    EXPECT_EQ(t.MergeOf(3, 1), (TCellRange{2, 1, 3, 1}));
+    EXPECT_EQ(t.RowHeight(2), -45);
+    EXPECT_EQ(t.RowHeight(3), -60);
+
+    for (std::int32_t i = 0; i < doc.CalcBlocCount(); ++i) {
+        const TBlockCalcData b = doc.GetIndexToBlockData(i);
+        std::string meshes;
+        for (std::int32_t m : b.Meshs)
+            meshes += (meshes.empty() ? "" : ", ") + std::to_string(m);
+        EXPECT_EQ(t.Cell(0, 3 + i).Text, std::to_string(b.Num));
+        EXPECT_EQ(t.Cell(8, 3 + i).Text, meshes);
+        EXPECT_EQ(t.Cell(8, 3 + i).Align, TReportAlign::Center);
+    }
+    const std::int32_t total = t.RowCount() - 1;
+    EXPECT_THAT(RowTexts(t, total),
+                ElementsAre("計", "200", "", "", "1,842", "", "", "", "", "522", "1,320"));
+    for (std::int32_t c : {1, 4, 7, 8, 9})
+        EXPECT_EQ(t.VRule(c, total).Width, 2) << c;
+    EXPECT_EQ(t.VRule(2, total).Width, 1);
+}
+
+TEST(BlockVolumeReport, LayerHeadingByLayerCount) {
+    TInputData doc;
+    MakeSite(doc);
+    const std::pair<std::int32_t, const char*> cases[] = {{1, "層別土量"}, {3, "層　別　土　量"}};
+    for (const auto& [layers, heading] : cases) {
+        doc.SetLayer(layers);
+        TListDocument list;
+        AddBlockVolumeReport(list, doc);
+        const TReportTable& t = OnlyTable(list);
+        EXPECT_EQ(t.ColCount(), layers + 9);
+        EXPECT_EQ(t.Cell(9, 0).Text, heading);
+        EXPECT_EQ(t.MergeOf(9, 0).Right, 8 + (layers >= 2 ? layers : 1)) << layers;
+    }
+}
+
+TEST(BlockVolumeReport, ABlockOfOneMeshListsThatMeshAlone) {
+    TInputData doc;
+    MakeSite(doc);
+    TListDocument list;
+    AddBlockVolumeReport(list, doc);
+    const TReportTable& t = OnlyTable(list);
+    bool found = false;
+    for (std::int32_t i = 0; i < doc.CalcBlocCount(); ++i) {
+        const TBlockCalcData b = doc.GetIndexToBlockData(i);
+        if (b.Meshs.size() == 1) {
+            EXPECT_EQ(t.Cell(8, 3 + i).Text, std::to_string(b.Meshs[0]));
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+} // namespace
+} // namespace kavelto

@@ -1,0 +1,133 @@
+#include "ui/report/ReportPainter.h"
+
+#include "core/common/Error.h"
+#include "core/output/ReportDocument.h"
+#include "ui/report/ReportPdf.h"
+#include "ui/report/ReportTestSupport.h"
+#include "ui/report/ReportText.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kavelto::ui {
+namespace {
+
+using test::PdfText;
+using test::TTextCapture;
+
+TEST(BrightenedImage, StrengthZeroIsWhiteAndFiftyHalvesTheDarkness) {
+    QImage image(3, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    image.setPixel(1, 0, qRgb(100, 200, 255));
+    image.setPixel(2, 0, qRgb(55, 1, 254));
+
+    const QImage full = BrightenedImage(image, 100);
+    EXPECT_EQ(full.format(), QImage::Format_RGB888);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(full.pixel(x, 0), image.pixel(x, 0)) << x;
+
+    const QImage white = BrightenedImage(image, 0);
+    for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(QColor(white.pixel(x, 0)), QColor(Qt::white)) << x;
+
+    // Darkness 255 - v halved, rounded half to even: 255 → 128 (127.5), 155 → 78 (77.5),
+    // 55 → 28 (27.5), 200 → 100, 254 → 127, 1 → 0 (0.5).
+    const QImage half = BrightenedImage(image, 50);
+    EXPECT_EQ(QColor(half.pixel(0, 0)), QColor(127, 127, 127));
+    EXPECT_EQ(QColor(half.pixel(1, 0)), QColor(177, 227, 255));
+    EXPECT_EQ(QColor(half.pixel(2, 0)), QColor(155, 128, 255));
+}
+
+TEST(ReportText, MarkersPrintAsRaisedAndLoweredTextAndNotThemselves) {
+    const TReportText text;
+    TTextCapture device;
+    {
+        QPainter painter(&device);
+        text.DrawLine(painter, "Ｖ(m%u3%b) Ｌ%dAVG%b", 40, false, 100, 100, 1.0);
+    }
+    ASSERT_EQ(device.Texts.size(), 4u);
+    for (const auto& t : device.Texts)
+        EXPECT_FALSE(t.Text.contains(QLatin1Char('%'))) << t.Text.toStdString();
+    const auto& normal = device.Texts[0];
+    const auto& super = device.Texts[1];
+    const auto& sub = device.Texts[3];
+    EXPECT_EQ(normal.Text, QStringLiteral("Ｖ(m"));
+    EXPECT_EQ(super.Text, QStringLiteral("3"));
+    EXPECT_EQ(device.Texts[2].Text, QStringLiteral(") Ｌ"));
+    EXPECT_EQ(sub.Text, QStringLiteral("AVG"));
+    EXPECT_EQ(normal.PixelSize, 40);
+    EXPECT_EQ(super.PixelSize, 24);
+    EXPECT_EQ(sub.PixelSize, 24);
+    // Raised above the line and lowered below it, and written on after the text before.
+    EXPECT_LT(super.Baseline.y(), normal.Baseline.y());
+    EXPECT_GT(sub.Baseline.y(), normal.Baseline.y());
+    EXPECT_EQ(device.Texts[2].Baseline.y(), normal.Baseline.y());
+    EXPECT_GT(super.Baseline.x(), normal.Baseline.x());
+    EXPECT_GT(sub.Baseline.x(), device.Texts[2].Baseline.x());
+}
+
+TEST(ReportPdf, ThePagesReadBackWithHeadersRepeatedAndNumbered) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto list = std::make_shared<TListDocument>();
+    TReportTable& t = list->AddTable(3, 122);
+    t.Title = "試験表";
+    t.FixedRow = 2;
+    t.SetText(0, 0, "番号");
+    t.SetText(1, 0, "土量\r\nＶ(m%u3%b)");
+    t.SetText(0, 1, "上段");
+    for (std::int32_t r = 2; r < 122; ++r) {
+        t.SetText(0, r, "行" + std::to_string(r - 1));
+        t.SetRowHeight(r, -60);
+    }
+    TReportJob job;
+    job.ProjectTitle = "試験工事";
+    job.FileName = "test.msh";
+    job.Add(list);
+
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const int pages = WriteReportPdf(job, path, DefaultReportPageLayout());
+    ASSERT_GT(pages, 1);
+    const QString text = PdfText(path);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the file";
+    EXPECT_EQ(text.count(QStringLiteral("試験工事")), pages);
+    EXPECT_EQ(text.count(QStringLiteral("test.msh")), pages);
+    EXPECT_EQ(text.count(QStringLiteral("試験表")), 1);
+    // The header rows on every page, the markers nowhere.
+    EXPECT_EQ(text.count(QStringLiteral("番号")), pages);
+    EXPECT_EQ(text.count(QStringLiteral("Ｖ(m3)")), pages);
+    EXPECT_FALSE(text.contains(QStringLiteral("%u")));
+    EXPECT_TRUE(text.contains(QStringLiteral("行1\n")) || text.contains(QStringLiteral("行1 ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("行120")));
+    EXPECT_TRUE(text.contains(QStringLiteral("- 1 / %1 -").arg(pages)));
+    EXPECT_TRUE(text.contains(QStringLiteral("- %1 / %1 -").arg(pages)));
+}
+
+TEST(ReportPdf, RefusesAFileItCannotWriteAndAJobWithoutPages) {
+    QTemporaryDir dir;
+    TReportJob job;
+    job.Add(std::make_shared<TListDocument>());
+    try {
+        WriteReportPdf(job, dir.filePath(QStringLiteral("no-such-folder/x.pdf")), DefaultReportPageLayout());
+        FAIL() << "no error";
+    } catch (const EKaveltoError& e) {
+        EXPECT_NE(std::string(e.what()).find("を書き込めません。"), std::string::npos) << e.what();
+    }
+    TReportJob empty;
+    empty.Add(std::make_shared<TPageDocument>());
+    const QString path = dir.filePath(QStringLiteral("empty.pdf"));
+    try {
+        WriteReportPdf(empty, path, DefaultReportPageLayout());
+        FAIL() << "no error";
+    } catch (const EKaveltoError& e) {
+        EXPECT_STREQ(e.what(), "印刷するページがありません。");
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace
+} // namespace kavelto::ui
