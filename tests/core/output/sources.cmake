@@ -1,4 +1,6 @@
 # Tests of src/core/output.
 target_sources(kavelto_core_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DxfWriterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultTablesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VectorToImageTest.cpp
 )
