@@ -5,6 +5,10 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CsvExport.h
     ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanGrid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanGrid.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanVector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanVector.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultTables.h
     ${CMAKE_CURRENT_LIST_DIR}/VectorToImage.cpp

@@ -1,6 +1,8 @@
 # Tests of src/core/output.
 target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DxfWriterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanGridTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanVectorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultTablesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VectorToImageTest.cpp
 )
