@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterPlan(app);
     kavelto::cli::RegisterHaul(app);
     kavelto::cli::RegisterImportCsv(app);
+    kavelto::cli::RegisterDxf(app);
 
     try {
         app.parse(argc, argv);
