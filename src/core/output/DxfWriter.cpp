@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -554,13 +555,20 @@ public:
     explicit TDxfOut(TByteWriter& w) : W(w) {}
 
     void Group(int code, std::string_view value) {
-        // Three characters, right-aligned: "  0", " 10", "140".
-        char c[4] = {' ', ' ', ' ', 0};
+        // The code in three characters, right-aligned: "  0", " 10", "140".
+        // Both lines go out in one piece where they fit, as nearly all do.
+        char line[96] = {' ', ' ', ' ', '\r', '\n'};
         int v = code;
         for (int i = 2; i >= 0 && (v > 0 || i == 2); --i, v /= 10)
-            c[i] = static_cast<char>('0' + v % 10);
-        W.Bytes(c, 3);
-        W.Bytes("\r\n", 2);
+            line[i] = static_cast<char>('0' + v % 10);
+        if (value.size() + 7 <= sizeof line) {
+            std::memcpy(line + 5, value.data(), value.size());
+            line[5 + value.size()] = '\r';
+            line[6 + value.size()] = '\n';
+            W.Bytes(line, value.size() + 7);
+            return;
+        }
+        W.Bytes(line, 5);
         Value(value);
     }
 

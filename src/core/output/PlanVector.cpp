@@ -640,7 +640,9 @@ TStringParts& TInputData::VectorText(std::int32_t Layer, TDoublePoint Pos, doubl
     auto part = std::make_unique<TStringParts>(v);
     part->FrPos = Vd(Pos);
     part->Height = Height;
-    part->Text = Utf8ToSjis(Utf8);
+    // Numbers, most of a plan's texts, read the same in both code pages.
+    const bool ascii = std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    part->Text = ascii ? std::string(Utf8) : Utf8ToSjis(Utf8);
     return v.AddParts(Layer, std::move(part));
 }
 

@@ -329,8 +329,8 @@ void TStringParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
         else if (VertPoz == 3)
             y0 = -kCellHeight * h;
     }
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
+    const double c = angle == 0 ? 1 : std::cos(angle);
+    const double s = angle == 0 ? 0 : std::sin(angle);
     TBox box;
     for (double dx : {x0, x0 + w})
         for (double dy : {y0, y0 + kCellHeight * h})
