@@ -25,5 +25,7 @@ void RegisterHaul(CLI::App& app);
 void RegisterImportCsv(CLI::App& app);
 // kavelto-cli export-csv FILE.msh [--summary OUT.csv] [--detail OUT.csv] [--utf8] [--calc]
 void RegisterExportCsv(CLI::App& app);
+// kavelto-cli dxf FILE.msh --scale 500 [--pattern 0..8] [--classes 0,2] [--areas] -o OUT.dxf
+void RegisterDxf(CLI::App& app);
 
 } // namespace kavelto::cli

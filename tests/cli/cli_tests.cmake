@@ -57,6 +57,7 @@ kavelto_cli_test(cli_calc_thousands_separators
 include(${CMAKE_CURRENT_LIST_DIR}/haul_tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/import_tests.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/usage_tests.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/dxf_tests.cmake)
 
 # plan: every page of a project with hauls, impassable areas and an image draws; a page out of
 # range and an SVG that cannot be written are refused with the program's messages.

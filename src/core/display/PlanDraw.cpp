@@ -22,11 +22,6 @@ namespace {
 // The adjustment point counts as placed only well below the "unset" value.
 constexpr double kPlacedLimit = 1e98;
 
-// Sizes (% of the mesh span) of the haul page's block numbers and labels while
-// the project holds none.
-constexpr double kHaulNumberSize = 10;
-constexpr double kHaulLabelSize = 15;
-
 std::int32_t CheckedPixel(std::int64_t v) {
     if (v < INT32_MIN || v > INT32_MAX)
         RaiseRange();

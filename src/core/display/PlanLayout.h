@@ -19,6 +19,11 @@ namespace kavelto {
 // The font every text of the plan asks for.
 inline constexpr std::string_view kPlanFontName = "ＭＳ ゴシック";
 
+// Sizes (% of the mesh span) of the haul plan's block numbers and labels while
+// the project holds none.
+inline constexpr double kHaulNumberSize = 10;
+inline constexpr double kHaulLabelSize = 15;
+
 // Half-width columns of a text: 1 for an ASCII or half-width katakana
 // character, 2 for any other. The layout treats a column as half the text
 // height wide.

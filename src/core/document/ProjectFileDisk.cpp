@@ -6,6 +6,7 @@
 #include "core/document/DataUnit.h"
 #include "core/document/ProjectFile.h"
 #include "core/document/ProjectFileStream.h"
+#include "core/document/ReplaceFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -115,7 +116,8 @@ private:
 
 } // namespace
 
-bool TInputData::FileSave(const std::string& fileName) {
+void ReplaceFile(const std::string& fileName,
+                 const std::function<void(const TByteWriter::TFlush& sink)>& write) {
     const fs::path target = SaveTarget(fileName);
     fs::path temporary;
     int fd = -1;
@@ -132,9 +134,7 @@ bool TInputData::FileSave(const std::string& fileName) {
         if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
             ::fchmod(fd, old.st_mode & 07777);
 
-        TByteWriter w(
-            [fd](std::span<const std::uint8_t> chunk) { WriteAll(fd, chunk.data(), chunk.size()); });
-        TProjectFile::Write(*this, w);
+        write([fd](std::span<const std::uint8_t> chunk) { WriteAll(fd, chunk.data(), chunk.size()); });
         if (::fsync(fd) != 0)
             throw std::system_error(errno, std::generic_category());
         if (const int error = file.Close())
@@ -149,6 +149,13 @@ bool TInputData::FileSave(const std::string& fileName) {
         throw;
     }
     SyncFolder(target.parent_path());
+}
+
+bool TInputData::FileSave(const std::string& fileName) {
+    ReplaceFile(fileName, [this](const TByteWriter::TFlush& sink) {
+        TByteWriter w(sink);
+        TProjectFile::Write(*this, w);
+    });
     FEditFlg = false;
     return true;
 }

@@ -7,6 +7,7 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileDisk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RasterImage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReplaceFile.h
     ${CMAKE_CURRENT_LIST_DIR}/SolidType.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XYIndex.cpp
 )

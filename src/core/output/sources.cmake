@@ -1,13 +1,20 @@
-# Reports and export: result tables and their CSV files.
+# Reports and export: result tables and their CSV files; the vector drawing, its DXF writer
+# and the plans drawn into it.
 target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CsvExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvExport.h
+    ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.h
     ${CMAKE_CURRENT_LIST_DIR}/FigurePages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FigurePages.h
     ${CMAKE_CURRENT_LIST_DIR}/HaulReports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulReports.h
     ${CMAKE_CURRENT_LIST_DIR}/MeshDataReport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeshDataReport.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanGrid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanGrid.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanVector.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanVector.h
     ${CMAKE_CURRENT_LIST_DIR}/Printouts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Printouts.h
     ${CMAKE_CURRENT_LIST_DIR}/ReportDocument.cpp
@@ -16,6 +23,8 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ReportStyle.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultTables.h
+    ${CMAKE_CURRENT_LIST_DIR}/VectorToImage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VectorToImage.h
     ${CMAKE_CURRENT_LIST_DIR}/VolumeReports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VolumeReports.h
 )

@@ -3,6 +3,7 @@
 #include "ui/app/MainUnit.h"
 #include "ui/output/CalcOutDetailUnit.h"
 #include "ui/output/CalcOutView.h"
+#include "ui/output/DXFOutUnit.h"
 #include "ui/volumes/RateCalcUnit.h"
 
 namespace kavelto::ui {
@@ -26,6 +27,12 @@ void InstallResultWindows(TMainForm& form) {
     form.SetCommandHandler(TCommand::CalcOutDetailItem, [main, detail] {
         detail->SetInputData(&main->InputData());
         detail->Execute();
+    });
+
+    auto* dxf = new TDXFOutForm(&form);
+    form.SetCommandHandler(TCommand::DXFOutItem, [main, dxf] {
+        dxf->SetInputData(&main->InputData());
+        dxf->Execute();
     });
 }
 

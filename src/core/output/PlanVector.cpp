@@ -1,0 +1,697 @@
+// The plans for CAD: the pages of the plan view drawn into a vector drawing in
+// paper millimetres, sorted into fixed layers. Positions are worked out in mesh
+// metres with the plan view's own layout (PlanLayout.h) and then put on paper;
+// a DXF text stands on its baseline where the screen hangs a text from its top,
+// so value lines are placed one line further along (j + 1) than on the screen.
+//
+// The paper origin is the corner of the mesh area that lies bottom-left on the
+// plan: every part of the plan has non-negative paper coordinates.
+
+#include "core/output/PlanVector.h"
+#include "core/common/Error.h"
+#include "core/common/NumberFormat.h"
+#include "core/common/Rounding.h"
+#include "core/common/Text.h"
+#include "core/display/PlanLayout.h"
+#include "core/document/DataUnit.h"
+#include "core/output/PlanGrid.h"
+#include "core/output/VectorToImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace kavelto {
+
+namespace {
+
+// The adjustment point counts as placed only well below the "unset" value.
+constexpr double kPlacedLimit = 1e98;
+
+// Rings of a filled mark are 0.3 mm apart; a mark of absurd size (a damaged
+// project) stops filling here instead of writing millions of circles.
+constexpr double kRingStep = 0.3;
+constexpr int kMaxRings = 10000;
+
+// Offsets of the axis numbers from the grid edges, in mesh spans: a constant
+// and a multiple of the text's width w (0.125 span per character).
+struct TAxisOffset {
+    double Const;
+    double PerWidth;
+    double At(double w) const { return Const + PerWidth * w; }
+};
+
+struct TAxisNumberPlace {
+    TAxisOffset ColumnX; // along the column's grid line
+    TAxisOffset TopY;    // beyond the Top edge (added to Top - e)
+    TAxisOffset BottomY; // beyond the Bottom edge (added to Bottom + e)
+    TAxisOffset RowY;    // along the row's grid line
+    TAxisOffset LeftX;   // beyond the Left edge (added to Left - e)
+    TAxisOffset RightX;  // beyond the Right edge (added to Right + e)
+};
+
+// Per orientation code. A DXF text is anchored at its lower-left corner with y
+// up, so these differ from the screen's offsets.
+constexpr TAxisNumberPlace kAxisNumberPlaces[8] = {
+    {{0, -0.5}, {-0.35, 0}, {0.1, 0}, {-0.125, 0}, {-0.1, -1}, {0.1, 0}},
+    {{-0.125, 0}, {-0.1, -1}, {0.1, 0}, {0, -0.5}, {-0.35, 0}, {0.1, 0}},
+    {{0, 0.5}, {-0.35, 0}, {0.1, 0}, {-0.125, 0}, {-0.1, 0}, {0.1, 1}},
+    {{-0.125, 0}, {-0.1, 0}, {0.1, 1}, {0, 0.5}, {-0.35, 0}, {0.1, 0}},
+    {{0, 0.5}, {-0.1, 0}, {0.35, 0}, {0.125, 0}, {-0.1, 0}, {0.1, 1}},
+    {{0.125, 0}, {-0.1, 0}, {0.1, 1}, {0, 0.5}, {-0.1, 0}, {0.35, 0}},
+    {{0, -0.5}, {-0.1, 0}, {0.35, 0}, {0.125, 0}, {-0.1, -1}, {0.1, 0}},
+    {{0.125, 0}, {-0.1, -1}, {0.1, 0}, {0, -0.5}, {-0.1, 0}, {0.35, 0}},
+};
+
+// Placement keys whose legend goes one mesh further along X (dx) or Y (dy):
+// the value lines of those keys lie on that side of their point.
+bool LegendShiftX(std::int32_t q) {
+    for (std::int32_t k : {1, 2, 3, 4, 10, 11, 13, 16, 22, 24, 25, 27, 30, 35, 36, 37})
+        if (q == k)
+            return true;
+    return false;
+}
+
+bool LegendShiftY(std::int32_t q) {
+    for (std::int32_t k : {0, 2, 3, 5, 10, 11, 12, 17, 23, 24, 25, 26, 31, 34, 36, 37})
+        if (q == k)
+            return true;
+    return false;
+}
+
+std::int32_t DecimalDigits(std::int32_t n) {
+    std::int32_t digits = 1;
+    for (std::int64_t v = n; v >= 10; v /= 10)
+        ++digits;
+    return digits;
+}
+
+// The block grid's offset: the remainder of truncating division, 0 for a
+// block size that divides nothing (0, or -1 which would overflow).
+std::int32_t GridOffset(std::int32_t point, std::int32_t size) {
+    return size == 0 || size == -1 ? 0 : point % size;
+}
+
+std::string HaulLabelTail(const TCarrySoilData& h) {
+    return " L=" + FormatNumber("%7.3f", h.Lng) + "m V=" + FormatNumber("%.0n", h.Vol[0]);
+}
+
+} // namespace
+
+// One export: the document, the drawing, and what the plan works out once.
+class TPlanVectorizer {
+public:
+    TPlanVectorizer(TInputData& doc, TVectorToImage& item, std::int32_t pattern, double scale,
+                    std::int32_t lengthFlg, bool npArea)
+        : D(doc), V(item), FPattern(pattern), S(scale), FLengthFlg(lengthFlg), FNpArea(npArea) {}
+
+    void Run();
+
+private:
+    // Mesh metres on paper.
+    TDoublePoint P(double x, double y) const { return D.MeshToPaperPos(x, y, FBase, S); }
+    TDoublePoint P(TDoublePoint m) const { return P(m.X, m.Y); }
+    // Paper millimetres and metres of p percent of the mesh span.
+    double Size(double p) const { return p / 100 * FSpan * S; }
+    double Metres(double p) const { return p / 100 * FSpan; }
+
+    void Text(std::int32_t layer, TDoublePoint paper, double height, const std::string& utf8) {
+        // A line with nothing in it would be an empty entity in CAD.
+        if (!utf8.empty())
+            D.VectorText(layer, paper, height, utf8);
+    }
+
+    void Grid();
+    void GridLine(std::int32_t layer, TDoublePoint a, TDoublePoint b, TPenStyle style) {
+        D.VectorLine(layer, P(a), P(b)).Pen.Style = style;
+    }
+    void AxisNumbers(const TPlanGrid& grid);
+    void Areas();
+    void MeshValues();
+    void MeshCentroids();
+    void BlockValues();
+    void BlockCentroids();
+    void Hauls(std::int32_t largestBlock, double v, double t, double u);
+
+    // Names of the drawable items of display list `list`, in list order.
+    std::vector<std::string> ItemNames(int list) const;
+    // The corner of lowest mesh coordinates of block n (metres).
+    TDoublePoint BlockCorner(std::int64_t n) const;
+    void BlockNumber(const TDoublePoint& corner, std::int32_t num, std::int32_t k, double u, double v);
+    void CentroidLabel(std::int32_t layer, TDoublePoint mark, double s, double t, const std::string& text) {
+        Text(layer, {mark.X + s, mark.Y - 0.5 * s - t}, 0.9 * t, text);
+    }
+
+    TInputData& D;
+    TVectorToImage& V;
+    std::int32_t FPattern;
+    double S;
+    std::int32_t FLengthFlg;
+    bool FNpArea;
+
+    TIntRect FArea;
+    std::int32_t FCode = 0;
+    double FSpan = 0;
+    TDoublePoint FBase;
+    double FE = 0; // grid extension in meshes
+    std::int32_t FSizeX = 0;
+    std::int32_t FSizeY = 0;
+    double FOx = 0;
+    double FOy = 0;
+    double FBw = 0;
+    double FBh = 0;
+    std::int32_t FLayer[kDxfPlanLayers.size()] = {};
+    std::int32_t FFirstClassLayer = -1; // pattern 8: the layer of class 0, the others after it
+    std::int32_t FHaulLayer = -1;       // "運土線", once it exists
+};
+
+namespace {
+
+enum TStdLayer { lyZero, lyMesh, lyBlock, lyNumber, lyMeshText, lyBlockText, lyOther, lyCut, lyFill, lyInfo };
+
+} // namespace
+
+void TPlanVectorizer::Run() {
+    if (FPattern < 0 || FPattern >= kDxfPlanTypeCount || !(S > 0) || !std::isfinite(S))
+        RaiseRange();
+    D.UpdateAxisAngles();
+    FArea = D.GetMeshArea();
+    FCode = D.OrientationCode();
+    FSpan = D.MeshSpan();
+    const double L = FArea.Left, T = FArea.Top, R = FArea.Right, B = FArea.Bottom;
+    // The corner of the mesh area that lies bottom-left on paper goes to the origin.
+    TDoublePoint base;
+    switch (FCode) {
+    case 0:
+        base = {L, -T};
+        break;
+    case 1:
+        base = {T, -L};
+        break;
+    case 2:
+        base = {-R, -T};
+        break;
+    case 3:
+        base = {-B, -L};
+        break;
+    case 4:
+        base = {-R, B};
+        break;
+    case 5:
+        base = {-B, R};
+        break;
+    case 6:
+        base = {L, B};
+        break;
+    default:
+        base = {T, R};
+        break;
+    }
+    FBase = {base.X * FSpan, base.Y * FSpan};
+
+    FSizeX = D.BlockXSize();
+    FSizeY = D.BlockYSize();
+    FOx = GridOffset(D.BlockXPoint(), FSizeX);
+    FOy = GridOffset(D.BlockYPoint(), FSizeY);
+    const bool xAcross = D.ArrowStyle() == 0;
+    FBw = FSpan * (xAcross ? FSizeX : FSizeY);
+    FBh = FSpan * (xAcross ? FSizeY : FSizeX);
+
+    V.ClearAll();
+    for (std::size_t i = 0; i < kDxfPlanLayers.size(); ++i)
+        FLayer[i] = V.CreateLayer(kDxfPlanLayers[i].Name, kDxfPlanLayers[i].Pen);
+
+    const double w = std::fabs(R - L) * FSpan * S;
+    const double h = std::fabs(B - T) * FSpan * S;
+    const bool even = FCode % 2 == 0;
+    V.SetPaperWidth(even ? w : h);
+    V.SetPaperHeight(even ? h : w);
+
+    FE = FPattern >= 3 && D.CalcType() == 0 ? 0.5 : 0;
+    Grid();
+    if (FNpArea)
+        Areas();
+
+    switch (FPattern) {
+    case 0:
+    case 1:
+        MeshValues();
+        break;
+    case 2:
+        MeshCentroids();
+        break;
+    case 3:
+        BlockValues();
+        break;
+    default:
+        BlockCentroids();
+        break;
+    }
+    V.AreaAllReset();
+}
+
+void TPlanVectorizer::Grid() {
+    const TBlockGrid blocks{FSizeX, FSizeY, std::int64_t(FOx), std::int64_t(FOy),
+                            (D.CalcType() == 1 || D.CalcType() == 2) ? 0 : 1};
+    TPlanGrid grid;
+    if (WholeGridFits(FArea, D.GetInputMeshCount())) {
+        grid = WholeGrid(FArea, blocks);
+    } else {
+        std::vector<TIntPoint> points;
+        points.reserve(std::size_t(D.GetInputMeshCount()));
+        for (const TGridData& g : D.FGridList)
+            if (!g.DelFlg)
+                points.push_back({g.X, g.Y});
+        grid = SparseGrid(points, blocks);
+    }
+
+    const TPenStyle style = FPattern >= 3 ? TPenStyle::Dot : TPenStyle::Solid;
+    const double e = FE;
+    const double span = FSpan;
+    for (const TGridRun& c : grid.Columns)
+        GridLine(FLayer[lyMesh], {double(c.Line) * span, (double(c.From) - e) * span},
+                 {double(c.Line) * span, (double(c.To) + e) * span}, style);
+    for (const TGridRun& r : grid.Rows)
+        GridLine(FLayer[lyMesh], {(double(r.From) - e) * span, double(r.Line) * span},
+                 {(double(r.To) + e) * span, double(r.Line) * span}, style);
+
+    AxisNumbers(grid);
+
+    if (FPattern < 3 || FSizeX < 1 || FSizeY < 1)
+        return;
+    const double a = e * span;
+    for (const TGridRun& c : grid.BlockColumns)
+        GridLine(FLayer[lyBlock], {double(c.Line) * span - a, double(c.From) * span - a},
+                 {double(c.Line) * span - a, double(c.To) * span + a}, TPenStyle::Solid);
+    for (const TGridRun& r : grid.BlockRows)
+        GridLine(FLayer[lyBlock], {double(r.From) * span - a, double(r.Line) * span - a},
+                 {double(r.To) * span + a, double(r.Line) * span - a}, TPenStyle::Solid);
+}
+
+void TPlanVectorizer::AxisNumbers(const TPlanGrid& grid) {
+    if (FArea.Left == FArea.Right && FArea.Top == FArea.Bottom)
+        return;
+    const TAxisNumberPlace& place = kAxisNumberPlaces[FCode];
+    const double height = Size(25);
+    const double e = FE;
+    const double span = FSpan;
+    // Each line's number at both ends of each piece of it.
+    for (const TGridRun& c : grid.Columns) {
+        const std::string text = FormatNumber("%d", c.Line);
+        const double w = TextColumns(text) * 0.125;
+        const double x = (double(c.Line) + place.ColumnX.At(w)) * span;
+        D.VectorText(FLayer[lyNumber], P(x, (double(c.From) - e + place.TopY.At(w)) * span), height, text);
+        D.VectorText(FLayer[lyNumber], P(x, (double(c.To) + e + place.BottomY.At(w)) * span), height, text);
+    }
+    for (const TGridRun& r : grid.Rows) {
+        const std::string text = FormatNumber("%d", r.Line);
+        const double w = TextColumns(text) * 0.125;
+        const double y = (double(r.Line) + place.RowY.At(w)) * span;
+        D.VectorText(FLayer[lyNumber], P((double(r.From) - e + place.LeftX.At(w)) * span, y), height, text);
+        D.VectorText(FLayer[lyNumber], P((double(r.To) + e + place.RightX.At(w)) * span, y), height, text);
+    }
+}
+
+void TPlanVectorizer::Areas() {
+    const std::int32_t layer = V.CreateLayer(kDxfAreaLayer.Name, kDxfAreaLayer.Pen);
+    for (const TNotPassageArea& area : D.FNotPassageList) {
+        if (area.Points.empty())
+            continue;
+        std::vector<TDoublePoint> ring = area.Points;
+        ring.push_back(area.Points.front());
+        D.VectorPolyline(layer, ring, FBase, S);
+    }
+}
+
+std::vector<std::string> TPlanVectorizer::ItemNames(int list) const {
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; const TMeshViewList* item = D.GetMeshViewList(list, i); ++i)
+        if (item->Enabled && !item->Del)
+            names.push_back(RecordTextToUtf8(item->Name));
+    return names;
+}
+
+void TPlanVectorizer::MeshValues() {
+    const int d = FPattern;
+    const std::int32_t k = D.DrawableViewItemCount(d);
+    const double t = d == 0 ? D.MeshValueSize() : D.MeshCOValueSize();
+    const double u = Metres(t);
+    const double l = Metres(D.MeshPointSize()) / 2;
+    const double radius = Size(D.MeshPointSize()) / 2;
+    const double height = 0.9 * Size(t);
+    std::int32_t base = D.MeshValueBase();
+    if (d == 1 && D.CalcType() != 0)
+        base = 0;
+    if (base < 0 || base > 3)
+        base = 0;
+    const std::int32_t q = 10 * base + FCode;
+    const bool marks = D.MeshPointPloted() && (d == 0 || D.CalcType() == 0);
+
+    auto point = [&](TDoublePoint at, const std::vector<std::string>& lines) {
+        if (marks)
+            D.VectorCircle(FLayer[lyInfo], P(at), radius);
+        const auto n = static_cast<std::int32_t>(lines.size());
+        for (std::int32_t j = 0; j < n; ++j) {
+            const std::string& line = lines[std::size_t(j)];
+            Text(FLayer[lyInfo], P(MeshTextPos(q, at, j + 1, k, TextColumns(line), u, l)), height, line);
+        }
+    };
+    if (d == 0) {
+        for (const TGridData& g : D.FGridList)
+            if (!g.DelFlg)
+                point({g.X * FSpan, g.Y * FSpan}, D.MeshInputLines(g));
+    } else if (D.GetPhase(2)) {
+        for (const TGridCalcData& m : D.FGridCalcList)
+            point({m.X * FSpan, m.Y * FSpan}, D.MeshResultLines(m));
+    }
+
+    // The legend goes to the first corner mesh of the area that holds no point.
+    const std::int64_t dx = LegendShiftX(q) ? 1 : 0;
+    const std::int64_t dy = LegendShiftY(q) ? 1 : 0;
+    const std::int64_t L = FArea.Left, T = FArea.Top, R = FArea.Right, B = FArea.Bottom;
+    const std::int64_t corners[4][2] = {
+        {L + dx, T + dy}, {L + dx, B - 1 + dy}, {R - 1 + dx, T + dy}, {R - 1 + dx, B - 1 + dy}};
+    std::size_t c = 0;
+    for (; c < 3; ++c) {
+        const std::int64_t x = corners[c][0];
+        const std::int64_t y = corners[c][1];
+        const bool inRange = x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX;
+        if (!inRange || D.GetXYToData(std::int32_t(x), std::int32_t(y)).Index == 0)
+            break;
+    }
+    const TDoublePoint at{double(corners[c][0]) * FSpan, double(corners[c][1]) * FSpan};
+    const std::vector<std::string> names = ItemNames(d);
+    for (std::size_t j = 0; j < names.size(); ++j)
+        Text(FLayer[lyOther], P(MeshTextPos(q, at, std::int32_t(j) + 1, k, TextColumns(names[j]), u, l)),
+             height, names[j]);
+}
+
+void TPlanVectorizer::MeshCentroids() {
+    if (!D.GetPhase(2))
+        return;
+    const double s = Size(D.MeshBalancePointSize()) / 2;
+    const double t = Size(D.MeshBalanceValueSize());
+    for (const TGridCalcData& m : D.FGridCalcList) {
+        if (m.CV[1][0] >= 1) {
+            const TDoublePoint p = P(m.CXj, m.CYj);
+            D.VectorMark(FLayer[lyCut], p, D.MeshCutMarkNo(), s);
+            CentroidLabel(FLayer[lyCut], p, s, t, FormatNumber("CV=%.0n", m.CV[1][0]));
+        }
+        if (m.BV[1] >= 1) {
+            const TDoublePoint p = P(m.BXj, m.BYj);
+            D.VectorMark(FLayer[lyFill], p, D.MeshBankMarkNo(), s);
+            CentroidLabel(FLayer[lyFill], p, s, t, FormatNumber("BV=%.0n", m.BV[1]));
+        }
+    }
+}
+
+TDoublePoint TPlanVectorizer::BlockCorner(std::int64_t n) const {
+    const std::int64_t columns = std::max(D.BlockCount().X, 1);
+    const std::int64_t col = (n - 1) % columns + D.BlockMinNo().X;
+    const std::int64_t row = (n - 1) / columns + D.BlockMinNo().Y;
+    return {double(col) * FSpan * FSizeX + FOx * FSpan, double(row) * FSpan * FSizeY + FOy * FSpan};
+}
+
+void TPlanVectorizer::BlockNumber(const TDoublePoint& corner, std::int32_t num, std::int32_t k, double u,
+                                  double v) {
+    const TDoublePoint p = P(BlockTextPos(FCode, corner, -1, k, u, 0, FE * FSpan, FBw, FBh));
+    Text(FLayer[lyBlockText], {p.X, p.Y - v}, 0.9 * v, FormatNumber("%d", num));
+}
+
+void TPlanVectorizer::BlockValues() {
+    if (!D.GetPhase(3))
+        return;
+    const double v = Size(D.BlockValueNoSize());
+    const double t = Size(D.BlockValueSize());
+    const double u = Metres(D.BlockValueSize());
+    const double a = FE * FSpan;
+    const std::int32_t k = D.DrawableViewItemCount(2);
+    std::unordered_set<std::int32_t> numbers;
+    for (const TBlockCalcData& b : D.FBlockCalcList) {
+        numbers.insert(b.Num);
+        const TDoublePoint corner{b.X * FSpan * FSizeX + FOx * FSpan, b.Y * FSpan * FSizeY + FOy * FSpan};
+        if (D.BlockNoPloted())
+            BlockNumber(corner, b.Num, k, u, v);
+        const std::vector<std::string> lines = D.BlockResultLines(b);
+        for (std::size_t j = 0; j < lines.size(); ++j)
+            Text(
+                FLayer[lyBlockText],
+                P(BlockTextPos(FCode, corner, std::int32_t(j) + 1, k, u, TextColumns(lines[j]), a, FBw, FBh)),
+                0.9 * t, lines[j]);
+    }
+
+    // The legend goes into the first corner block of the grid that holds no
+    // block, or just past the last one. It is placed from that block's own
+    // corner, as the values of a block are.
+    const std::int64_t nx = D.BlockCount().X;
+    const std::int64_t ny = D.BlockCount().Y;
+    std::int64_t legend = nx * ny + 1;
+    for (std::int64_t n : {std::int64_t(1), nx, nx * (ny - 1) + 1, nx * ny}) {
+        if (n < INT32_MIN || n > INT32_MAX || !numbers.contains(std::int32_t(n))) {
+            legend = n;
+            break;
+        }
+    }
+    const TDoublePoint corner = BlockCorner(legend);
+    const std::vector<std::string> names = ItemNames(2);
+    for (std::size_t j = 0; j < names.size(); ++j)
+        Text(FLayer[lyOther],
+             P(BlockTextPos(FCode, corner, std::int32_t(j) + 1, k, u, TextColumns(names[j]), a, FBw, FBh)),
+             0.9 * t, names[j]);
+}
+
+void TPlanVectorizer::BlockCentroids() {
+    if (FPattern == 8) {
+        // One layer per distance class; CreateLayer keeps two classes of the same name apart.
+        for (std::int32_t i = 0; i < D.LengthGroupCount(); ++i) {
+            const std::int32_t layer =
+                V.CreateLayer(RecordTextToUtf8(D.GetLengthGroup(i)->Name), kDxfClassPenBase + i);
+            if (i == 0)
+                FFirstClassLayer = layer;
+        }
+    } else if (FPattern >= 4) {
+        FHaulLayer = V.CreateLayer(kDxfHaulLayer.Name, kDxfHaulLayer.Pen);
+        FLengthFlg = -1;
+    }
+    if (!D.GetPhase(3))
+        return;
+
+    double v = Size(D.BlockBalanceNoSize());
+    double tp = D.BlockBalanceValueSize();
+    bool numbers = D.BlockBalanceNoPloted();
+    if (FPattern >= 5) {
+        // A project that never set the haul plan's sizes holds 0 there: the plan
+        // view's starting sizes instead of texts of no height.
+        v = Size(D.BlockCarryNoSize() > 0 ? D.BlockCarryNoSize() : kHaulNumberSize);
+        tp = D.BlockCarryValueSize() > 0 ? D.BlockCarryValueSize() : kHaulLabelSize;
+        numbers = true;
+    }
+    const double t = Size(tp);
+    const double u = Metres(tp);
+    const double s = Size(D.BlockBalancePointSize()) / 2;
+    const std::int32_t k = D.DrawableViewItemCount(2);
+
+    std::int32_t largest = 0;
+    std::int32_t lastMarkLayer = FLayer[lyCut];
+    for (const TBlockCalcData& b : D.FBlockCalcList) {
+        largest = std::max(largest, b.Num);
+        const TDoublePoint corner{b.X * FSpan * FSizeX + FOx * FSpan, b.Y * FSpan * FSizeY + FOy * FSpan};
+        if (numbers)
+            BlockNumber(corner, b.Num, k, u, v);
+        if (b.CV[0] >= 1) {
+            const TDoublePoint p = P(b.CXj, b.CYj);
+            D.VectorMark(FLayer[lyCut], p, D.BlockCutMarkNo(), s);
+            lastMarkLayer = FLayer[lyCut];
+            if (FPattern == 4)
+                CentroidLabel(FLayer[lyCut], p, s, t, FormatNumber("CV=%.0n", b.CV[0]));
+        }
+        if (b.BV >= 1) {
+            const TDoublePoint p = P(b.BXj, b.BYj);
+            D.VectorMark(FLayer[lyFill], p, D.BlockBankMarkNo(), s);
+            lastMarkLayer = FLayer[lyFill];
+            if (FPattern == 4)
+                CentroidLabel(FLayer[lyFill], p, s, t, FormatNumber("BV=%.0n", b.BV));
+        }
+    }
+    if (FPattern < 5)
+        return;
+    if (D.BlockControlPosX() < kPlacedLimit && D.BlockControlPosY() < kPlacedLimit && D.BlockAutoEdit())
+        D.VectorMark(lastMarkLayer, P(D.BlockControlPosX(), D.BlockControlPosY()), -1, s);
+
+    Hauls(largest, v, t, u);
+}
+
+// v, t: heights of the block numbers and labels on paper; u: the label height in metres.
+void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, double u) {
+    const bool inside = (FPattern == 5 || FPattern == 7 || FPattern == 8) && D.GetPhase(4);
+    const bool between = (FPattern == 6 || FPattern == 7 || FPattern == 8) && D.GetPhase(6);
+    if (!inside && !between)
+        return;
+
+    const double a = FE * FSpan;
+    const std::int32_t key = FCode + 10;
+    const std::int32_t classes = D.LengthGroupCount();
+
+    // Labels of one block go on successive lines; all adjustment-point labels
+    // share counter 0. A haul may name a block beyond the largest computed one:
+    // the counters grow for it.
+    std::vector<std::int32_t> counters(std::size_t(std::max(largestBlock, 0)) + 1, 0);
+    auto label = [&](std::int32_t layer, std::int32_t n, TDoublePoint stored, const std::string& text) {
+        const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
+        const auto slot = static_cast<std::size_t>(std::max(n, 0));
+        if (slot >= counters.size())
+            counters.resize(slot + 1, 0);
+        const std::int32_t j = counters[slot]++;
+        const TDoublePoint p = P(BlockTextPos(key, corner, j, 0, u, 0, a, FBw, FBh));
+        // Past the block number written at the same corner.
+        const double g = DecimalDigits(std::max(n, 1));
+        Text(layer, {p.X + (g + 0.1) * v * 0.5 + 0.1 * v, p.Y - t}, 0.9 * t, text);
+    };
+
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool insidePass = pass == 0;
+        for (const TCarrySoilData& h : D.FCarryList) {
+            const bool isInside = h.CNo == h.BNo;
+            if (isInside != insidePass || (isInside && !inside) || (!isInside && !between))
+                continue;
+            const std::int32_t no = D.LengthGroupIndex(h.Lng);
+            if (FLengthFlg >= 0 && no >= 0 && (no >= 31 || ((FLengthFlg >> no) & 1) == 0))
+                continue;
+            std::int32_t layer = FHaulLayer;
+            if (FPattern == 8 && no >= 0) {
+                // Longer than every class: no class to be shown in, as on the screen.
+                if (no >= classes)
+                    continue;
+                layer = FFirstClassLayer + no;
+            } else if (layer < 0) {
+                // Without any distance class the plan by class still shows every haul.
+                FHaulLayer = V.CreateLayer(kDxfHaulLayer.Name, kDxfHaulLayer.Pen);
+                layer = FHaulLayer;
+            }
+            D.VectorPolyline(layer, h.LineList, FBase, S);
+            const std::string tail = HaulLabelTail(h);
+            if (isInside) {
+                label(layer, h.CNo, h.CPos(), "ブロック内" + tail);
+            } else {
+                label(layer, h.CNo, h.CPos(), "搬出先 " + BlockLabelName(h.BNo) + tail);
+                label(layer, h.BNo, h.BPos(), "搬入元 " + BlockLabelName(h.CNo) + tail);
+            }
+        }
+    }
+}
+
+// --- operations of the document ---------------------------------------------------------
+
+namespace {
+
+// The document knows the drawing only while it fills it.
+class TVectorItemScope {
+public:
+    TVectorItemScope(TVectorToImage*& slot, TVectorToImage& item) : FSlot(slot) { FSlot = &item; }
+    ~TVectorItemScope() { FSlot = nullptr; }
+    TVectorItemScope(const TVectorItemScope&) = delete;
+    TVectorItemScope& operator=(const TVectorItemScope&) = delete;
+
+private:
+    TVectorToImage*& FSlot;
+};
+
+TVectorToImage& Drawing(TVectorToImage* item) {
+    if (item == nullptr)
+        throw std::logic_error("no vector drawing is being filled");
+    return *item;
+}
+
+TVDoublePoint Vd(TDoublePoint p) {
+    return {p.X, p.Y, 0, 0};
+}
+
+} // namespace
+
+void TInputData::MeshInputVector(TVectorToImage& Item, std::int32_t Pattern, double Scale,
+                                 std::int32_t LengthFlg, bool NpAreaFlg) {
+    TVectorItemScope scope(FVectorItem, Item);
+    TPlanVectorizer(*this, Item, Pattern, Scale, LengthFlg, NpAreaFlg).Run();
+}
+
+TCircleParts& TInputData::VectorCircle(std::int32_t Layer, TDoublePoint Centre, double Radius) {
+    TVectorToImage& v = Drawing(FVectorItem);
+    auto part = std::make_unique<TCircleParts>(v);
+    part->CenterPos = Vd(Centre);
+    part->Radius = Radius;
+    return v.AddParts(Layer, std::move(part));
+}
+
+TLineParts& TInputData::VectorLine(std::int32_t Layer, TDoublePoint Pos1, TDoublePoint Pos2) {
+    TVectorToImage& v = Drawing(FVectorItem);
+    auto part = std::make_unique<TLineParts>(v);
+    part->FrPos = Vd(Pos1);
+    part->ToPos = Vd(Pos2);
+    return v.AddParts(Layer, std::move(part));
+}
+
+TStringParts& TInputData::VectorText(std::int32_t Layer, TDoublePoint Pos, double Height,
+                                     std::string_view Utf8) {
+    TVectorToImage& v = Drawing(FVectorItem);
+    auto part = std::make_unique<TStringParts>(v);
+    part->FrPos = Vd(Pos);
+    part->Height = Height;
+    // Numbers, most of a plan's texts, read the same in both code pages.
+    const bool ascii = std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    part->Text = ascii ? std::string(Utf8) : Utf8ToSjis(Utf8);
+    return v.AddParts(Layer, std::move(part));
+}
+
+TPolyLine& TInputData::VectorPolyline(std::int32_t Layer, const std::vector<TDoublePoint>& Points,
+                                      TDoublePoint Base, double Scale) {
+    TVectorToImage& v = Drawing(FVectorItem);
+    auto part = std::make_unique<TPolyLine>(v);
+    part->Reserve(Points.size());
+    for (const TDoublePoint& p : Points)
+        part->Add(Vd(MeshToPaperPos(p.X, p.Y, Base, Scale)));
+    return v.AddParts(Layer, std::move(part));
+}
+
+void TInputData::VectorMark(std::int32_t Layer, TDoublePoint Pos, std::int32_t MarkNo, double S) {
+    auto rings = [&](double from) {
+        int n = 0;
+        for (double r = from; r >= kRingStep && n < kMaxRings; r -= kRingStep, ++n)
+            VectorCircle(Layer, Pos, r);
+    };
+    auto cross = [&] {
+        const double g = rnd(0.707 * S);
+        VectorLine(Layer, {Pos.X - g, Pos.Y - g}, {Pos.X + g, Pos.Y + g});
+        VectorLine(Layer, {Pos.X + g, Pos.Y - g}, {Pos.X - g, Pos.Y + g});
+    };
+    switch (MarkNo) {
+    case 0:
+        VectorCircle(Layer, Pos, S);
+        break;
+    case 1:
+        VectorCircle(Layer, Pos, 0.55 * S);
+        VectorCircle(Layer, Pos, S);
+        break;
+    case 2:
+        rings(S);
+        break;
+    case 3:
+        VectorCircle(Layer, Pos, S);
+        rings(rnd(0.55 * S));
+        break;
+    case 4:
+        VectorCircle(Layer, Pos, S);
+        cross();
+        break;
+    default:
+        VectorCircle(Layer, Pos, 0.55 * S);
+        VectorCircle(Layer, Pos, S);
+        cross();
+        break;
+    }
+}
+
+} // namespace kavelto

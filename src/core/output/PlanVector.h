@@ -1,0 +1,60 @@
+#pragma once
+
+// The plans for CAD: what TInputData::MeshInputVector draws, by plan type,
+// and the layers it sorts the drawing into. The drawing itself is in
+// output/PlanVector.cpp.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kavelto {
+
+struct TDxfPlanType {
+    std::string_view Name; // as the export dialog lists it
+    // The phase whose results the plan shows: without it only the grid, the
+    // axis numbers and the impassable areas are drawn. −1: none needed.
+    std::int32_t Phase;
+};
+
+// Indexed by the pattern number of MeshInputVector.
+inline constexpr std::array<TDxfPlanType, 9> kDxfPlanTypes = {{
+    {"メッシュデータ", -1},  // 0 input values at the mesh points
+    {"メッシュ土量", 2},     // 1 volumes per mesh
+    {"メッシュ重心", 2},     // 2 cut and fill centroids per mesh
+    {"ブロック土量", 3},     // 3 block volumes
+    {"ブロック重心", 3},     // 4 block centroids
+    {"ブロック内搬土図", 4}, // 5 hauls inside blocks
+    {"ブロック外搬土図", 6}, // 6 hauls between blocks
+    {"搬土図", 6},           // 7 all hauls
+    {"距離別搬土図", 6},     // 8 hauls by distance class, one layer per class
+}};
+
+inline constexpr std::int32_t kDxfPlanTypeCount = static_cast<std::int32_t>(kDxfPlanTypes.size());
+
+struct TDxfPlanLayer {
+    std::string_view Name;
+    std::int32_t Pen; // DXF colour number
+};
+
+// The layers every plan has, in this order.
+inline constexpr std::array<TDxfPlanLayer, 10> kDxfPlanLayers = {{
+    {"0", 7},
+    {"メッシュ", 9},     // mesh grid lines
+    {"ブロック", 8},     // block boundary lines
+    {"番号", 8},         // axis numbers
+    {"メッシュ文字", 3}, // (empty)
+    {"ブロック文字", 3}, // block numbers and block values
+    {"その他文字", 7},   // legends of the value lines
+    {"切土重心", 4},     // cut centroids
+    {"盛土重心", 6},     // fill centroids
+    {"情報", 5},         // mesh point marks and mesh values
+}};
+// Only when the impassable areas are drawn.
+inline constexpr TDxfPlanLayer kDxfAreaLayer = {"通行不能領域", 2};
+// Haul lines and labels of the haul plans; the plan by distance class has one
+// layer per class instead, named by the class, coloured kDxfClassPenBase + its index.
+inline constexpr TDxfPlanLayer kDxfHaulLayer = {"運土線", 1};
+inline constexpr std::int32_t kDxfClassPenBase = 10;
+
+} // namespace kavelto

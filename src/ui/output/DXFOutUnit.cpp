@@ -1,0 +1,191 @@
+#include "ui/output/DXFOutUnit.h"
+
+#include "core/common/Parse.h"
+#include "core/common/Prompter.h"
+#include "core/common/Text.h"
+#include "core/document/DataUnit.h"
+#include "core/output/DxfWriter.h"
+#include "core/output/PlanVector.h"
+#include "ui/app/FileDialogs.h"
+#include "ui/app/Guard.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kavelto::ui {
+
+namespace {
+
+constexpr const char* kScaleError = "作図スケールを正しく入力してください。";
+constexpr const char* kScaleErrorCaption = "入力エラー";
+constexpr const char* kDone = "DXFファイルを作成しました。";
+constexpr const char* kDoneCaption = "DXF出力";
+constexpr const char* kSaveTitle = "DXFファイル名を入力してください。";
+
+// A drawing of a large site takes a few seconds to build and write.
+class TBusyCursor {
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+} // namespace
+
+TDXFOutForm::TDXFOutForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("DXFOutForm"));
+    setWindowTitle(QStringLiteral("DXF出力"));
+
+    auto* scaleRow = new QHBoxLayout;
+    auto* scaleLabel = new QLabel(QStringLiteral("作図スケール：１／"), this);
+    FScaleEdit = new QLineEdit(this);
+    FScaleEdit->setObjectName(QStringLiteral("ScaleEdit"));
+    FScaleEdit->setAccessibleName(QStringLiteral("作図スケール"));
+    scaleLabel->setBuddy(FScaleEdit);
+    scaleRow->addWidget(scaleLabel);
+    scaleRow->addWidget(FScaleEdit);
+    scaleRow->addStretch();
+
+    auto* types = new QGroupBox(QStringLiteral("図面種別"), this);
+    auto* typeLayout = new QVBoxLayout(types);
+    FPlanTypeItem = new QButtonGroup(this);
+    for (std::int32_t i = 0; i < kDxfPlanTypeCount; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(kDxfPlanTypes[std::size_t(i)].Name.data(),
+                                                     qsizetype(kDxfPlanTypes[std::size_t(i)].Name.size())),
+                                   types);
+        b->setObjectName(QStringLiteral("PlanType%1").arg(i));
+        FPlanTypeItem->addButton(b, i);
+        typeLayout->addWidget(b);
+    }
+    FPlanTypeItem->button(0)->setChecked(true);
+
+    auto* classes = new QGroupBox(QStringLiteral("距離種別"), this);
+    auto* classLayout = new QVBoxLayout(classes);
+    FLengthListBox = new QListWidget(classes);
+    FLengthListBox->setObjectName(QStringLiteral("LengthListBox"));
+    FLengthListBox->setAccessibleName(QStringLiteral("距離種別"));
+    classLayout->addWidget(FLengthListBox);
+
+    FNonCarryAreaPlot = new QCheckBox(QStringLiteral("通行不能領域を出力する。"), this);
+    FNonCarryAreaPlot->setObjectName(QStringLiteral("NonCarryAreaPlot"));
+
+    FBitBtn1 = new QPushButton(QStringLiteral("DXF出力"), this);
+    FBitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    FBitBtn1->setDefault(true);
+    FBitBtn2 = new QPushButton(QStringLiteral("閉じる"), this);
+    FBitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    FBitBtn2->setAutoDefault(false);
+    connect(FBitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { Export(); }); });
+    connect(FBitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* choices = new QHBoxLayout;
+    choices->addWidget(types);
+    choices->addWidget(classes);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(FBitBtn1);
+    buttons->addWidget(FBitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(scaleRow);
+    layout->addLayout(choices);
+    layout->addWidget(FNonCarryAreaPlot);
+    layout->addLayout(buttons);
+}
+
+TDXFOutForm::~TDXFOutForm() {
+    delete FSaveDialog.data();
+}
+
+void TDXFOutForm::SetInputData(TInputData* doc) {
+    FInputData = doc;
+    FLengthListBox->clear();
+    if (!doc)
+        return;
+    for (std::int32_t i = 0; i < doc->LengthGroupCount(); ++i) {
+        auto* item = new QListWidgetItem(
+            QString::fromStdString(RecordTextToUtf8(doc->GetLengthGroup(i)->Name)), FLengthListBox);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+int TDXFOutForm::Execute() {
+    return exec();
+}
+
+std::int32_t TDXFOutForm::LengthFlags() const {
+    std::int32_t flags = 0;
+    // A bit per class: the 32-bit set holds the thirty classes a project can have.
+    for (int i = 0; i < FLengthListBox->count() && i < 31; ++i)
+        if (FLengthListBox->item(i)->checkState() == Qt::Checked)
+            flags |= std::int32_t(1) << i;
+    return flags;
+}
+
+QString TDXFOutForm::AskPath(const QString& proposed) {
+    if (FAskPath)
+        return FAskPath(proposed);
+    if (!FSaveDialog) {
+        FSaveDialog = new QFileDialog(this, QString::fromUtf8(kSaveTitle));
+        FSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        FSaveDialog->setFileMode(QFileDialog::AnyFile);
+        FSaveDialog->setDefaultSuffix(QStringLiteral("dxf"));
+        FSaveDialog->setNameFilters(NameFilters(QString::fromUtf8(kDxfFilter)));
+        FSaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    if (!proposed.isEmpty()) {
+        const QFileInfo info(proposed);
+        FSaveDialog->setDirectory(info.absolutePath());
+        FSaveDialog->selectFile(info.fileName());
+    }
+    if (FSaveDialog->exec() != QDialog::Accepted || FSaveDialog->selectedFiles().isEmpty())
+        return {};
+    return FSaveDialog->selectedFiles().constFirst();
+}
+
+void TDXFOutForm::Export() {
+    if (!FInputData)
+        return;
+    const double x = RealOrDefault(FScaleEdit->text().toStdString(), 0);
+    if (!(x > 0)) {
+        FInputData->Prompter().Notify(kScaleError, kScaleErrorCaption, TMsgIcon::Error);
+        FScaleEdit->setFocus();
+        return;
+    }
+    TDXFToImage drawing;
+    {
+        TBusyCursor busy;
+        drawing.SetPaperSize(pptA1);
+        FInputData->MeshInputVector(drawing, FPlanTypeItem->checkedId(), 1000 / x, LengthFlags(),
+                                    FNonCarryAreaPlot->isChecked());
+        drawing.LineScale = 0.3;
+    }
+    const QString path = AskPath(FFileName);
+    if (path.isEmpty())
+        return;
+    {
+        TBusyCursor busy;
+        drawing.SaveToDXF(QFile::encodeName(path).toStdString());
+    }
+    FFileName = path;
+    FInputData->Prompter().Notify(kDone, kDoneCaption, TMsgIcon::Information);
+}
+
+void TDXFOutForm::Guarded(const std::function<void()>& body) {
+    RunGuarded(FInputData != nullptr ? &FInputData->Prompter() : nullptr, body);
+}
+
+} // namespace kavelto::ui
