@@ -3,6 +3,7 @@
 #include "ui/app/MainUnit.h"
 #include "ui/display/DisplayWindows.h"
 #include "ui/entry/EntryWindows.h"
+#include "ui/haul/HaulWindows.h"
 #include "ui/output/ResultWindows.h"
 
 namespace kavelto::ui {
@@ -16,6 +17,7 @@ void InstallWindows(TMainForm& form) {
     // form.SetRasterLoader. The progress windows belong to the main window itself.
     InstallEntryWindows(form);
     InstallResultWindows(form); // volume summary, volume detail, change-rate adjustment
+    InstallHaulWindows(form); // haul calculation, route selector, distance and haul tables, classes
     InstallDisplayWindows(form); // plan view, background image, haul line colours
 }
 

@@ -596,10 +596,15 @@ QWidget* TViewForm::BuildPage4() {
         }
     });
     layout->addWidget(FClassList, 1);
-    // The route selector comes with the route window; until then the button is not offered.
     auto* routes = new QPushButton(QStringLiteral("運土線表示切替"), page);
     routes->setObjectName(QStringLiteral("RootViewBtn"));
-    routes->setEnabled(false);
+    QAction* selector = FMain != nullptr ? FMain->findChild<QAction*>(QLatin1String(kRouteSelectorCommand),
+                                                                      Qt::FindDirectChildrenOnly)
+                                         : nullptr;
+    routes->setEnabled(selector != nullptr);
+    if (selector != nullptr) {
+        connect(routes, &QPushButton::clicked, selector, &QAction::trigger);
+    }
     layout->addWidget(routes);
     auto* colors = new QPushButton(QStringLiteral("運土線色変更"), page);
     colors->setObjectName(QStringLiteral("CarryColorBtn"));
