@@ -128,6 +128,7 @@ TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) 
     FBlockGrid->setColumnWidth(0, 44);
     for (int c = 1; c < kColumns; ++c) {
         FBlockGrid->setColumnWidth(c, 84);
+        FBlockGrid->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     }
     FBlockGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FBlockGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
