@@ -162,6 +162,12 @@ void TLengthGroupForm::LengthGridSelectCell(int row, int col) {
     FNotEvent = true;
     FLengthGrid->SetCellText(row, kLimitCol, limit);
     FLengthGrid->SetCellText(row, kTildeCol, QStringLiteral("～"));
+    // A class typed below the last one starts where that one ends.
+    if (FLengthGrid->CellText(row, kLowerCol).isEmpty()) {
+        const QString above = row == kHeaderRows ? LimitText(0) : FLengthGrid->CellText(row - 1, kLimitCol);
+        FLengthGrid->SetCellText(row, kLowerCol,
+                                 above.isEmpty() ? QString() : LimitText(RealOrDefault(S(above), 0)));
+    }
     if (row + 1 < FLengthGrid->rowCount()) {
         FLengthGrid->SetCellText(row + 1, kLowerCol, limit);
     }

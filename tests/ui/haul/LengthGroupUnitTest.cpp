@@ -132,6 +132,7 @@ TEST_F(LengthGroupDialog, RowsAfterAnEmptyLimitAndCancelAreLeftOut) {
 
 TEST_F(LengthGroupDialog, ANewClassTakesTheColourOfTheLastOne) {
     TypeLimit(4, QStringLiteral("20000"));
+    EXPECT_EQ(Cell(4, 0), QStringLiteral("9999.000"));
     Grid().item(6, 3)->setText(QStringLiteral("ベルトコンベヤ"));
     Form.BitBtn1()->click();
     ASSERT_EQ(Doc.LengthGroupCount(), 5);
