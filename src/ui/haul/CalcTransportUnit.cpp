@@ -316,6 +316,16 @@ void TCalcPhase2Form::Execute() {
     if (FInputData == nullptr) {
         return;
     }
+    Fill();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TCalcPhase2Form::Fill() {
+    if (FInputData == nullptr) {
+        return;
+    }
     FNotEvent = true;
     FBlockGrid->CommitEditor();
     FillGrid();
@@ -335,9 +345,6 @@ void TCalcPhase2Form::Execute() {
     FNotEvent = false;
     UpdateControlVolume();
     CheckBoxClick();
-    show();
-    raise();
-    activateWindow();
 }
 
 void TCalcPhase2Form::BlockGridButtonClick(int ACol) {

@@ -54,6 +54,7 @@ public:
     // --- operations ---------------------------------------------------------------------------------
     // Fills the dialog from the document and shows it.
     void Execute();
+    void Fill();
     // "運土計算" is offered exactly when routes exist (phase 5) and "運搬ルート計算" is.
     void BtnChange();
     // A click on the header of column 0, 1 or 2: that column again reverses the order, a new

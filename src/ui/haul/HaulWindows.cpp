@@ -82,6 +82,11 @@ void InstallHaulWindows(TMainForm& form) {
     });
 
     form.AddPhaseListener([balance, selector](int phase, bool) {
+        // New blocks (a volume calculation, another project) make the open balancing grid
+        // stale: storing it would put one project's corrections into another.
+        if (phase == 3 && balance->isVisible()) {
+            balance->Fill();
+        }
         if (phase >= 4 && phase <= 6 && balance->isVisible()) {
             balance->BtnChange();
         }

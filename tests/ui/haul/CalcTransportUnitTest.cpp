@@ -217,6 +217,17 @@ TEST_F(BalancingDialog, LookingAtTheDialogChangesNothing) {
     EXPECT_FALSE(Doc().GetPhase(5));
 }
 
+TEST_F(BalancingDialog, AnotherProjectRefillsTheOpenDialog) {
+    Command(TCommand::CalcPhase2Item);
+    Type(0, 3, QStringLiteral("250"));
+    Form->NewFile();
+    EXPECT_EQ(Grid().rowCount(), 1);
+    EXPECT_EQ(Grid().CellText(0, 3), QString());
+    EXPECT_EQ(Dialog->BVEdit()->text(), QStringLiteral("0"));
+    Dialog->BitBtn1()->click();
+    EXPECT_EQ(Doc().BlockEditDataCount(), 0) << "the old project's change must not reach the new one";
+}
+
 TEST_F(BalancingDialog, EnterMovesToTheNextChangeCellEscapeClosesWithoutStoring) {
     Command(TCommand::CalcPhase2Item);
     Grid().setCurrentCell(0, 3);
