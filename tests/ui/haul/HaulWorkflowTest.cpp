@@ -74,7 +74,11 @@ TEST(HaulWorkflow, TheHaulTableOfTheWindowsIsTheBatchToolsTable) {
     EXPECT_TRUE(site.Doc().GetPhase(6));
     EXPECT_EQ(site.Prompter.NoticeCount(), 0u);
 
-    ASSERT_TRUE(cli.waitForFinished(-1));
+    // It may well have finished while the windows were busy.
+    if (cli.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(cli.waitForFinished(-1));
+    }
+    ASSERT_EQ(cli.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     const QString expected = QString::fromUtf8(cli.readAllStandardOutput());
     ASSERT_FALSE(table.isEmpty());
