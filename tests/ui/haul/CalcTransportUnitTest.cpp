@@ -15,6 +15,7 @@
 #include "ui/app/MessageProgressUnit.h"
 #include "ui/entry/EntryGrid.h"
 #include "ui/haul/CalcOutRootUnit.h"
+#include "ui/haul/HaulProgress.h"
 #include "ui/haul/HaulSite.h"
 
 namespace kavelto::ui {
@@ -191,6 +192,24 @@ TEST_F(BalancingDialog, CancelledRoutesAreReportedWithTheProgressWindowAway) {
     EXPECT_EQ(watch.shown, std::vector<bool>{false});
     EXPECT_FALSE(progress->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(BalancingDialog, AnErrorInTheCalculationTakesTheProgressWindowAway) {
+    TMessageProgressForm* progress = Form->MessageProgressForm();
+    try {
+        TCalcProgressScope scope(Doc(), *progress);
+        EXPECT_EQ(&Doc().Progress(), static_cast<IProgress*>(&scope));
+        Doc().Progress().Init();
+        Doc().Progress().Title("初期化");
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(&Doc().Progress(), static_cast<IProgress*>(progress));
+    EXPECT_EQ(&Doc().Prompter(), static_cast<IPrompter*>(&Prompter));
 }
 
 TEST_F(BalancingDialog, LookingAtTheDialogChangesNothing) {
