@@ -334,6 +334,10 @@ public:
     void BlockEditDataAdd(std::int32_t No, std::int32_t BV, std::int32_t CV);
     void BlockEditDataClear();
     TBlockEditData BlockEditData(std::int32_t Num) const; // position; {-1, 0, 0} outside
+    // Replaces the corrections by List, as the balancing dialog stores them. A list that
+    // differs from the stored one is an edit of the project (EditFlg), still without
+    // notification: nothing drawn depends on it.
+    void BlockEditDataAllSet(const std::vector<TBlockEditData>& List);
 
     // Impassable areas (haul/NotPassageArea.cpp).
     std::int32_t CreateNotPassageArea(double X, double Y);

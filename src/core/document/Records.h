@@ -85,6 +85,7 @@ struct TBlockEditData {
     std::int32_t Num = 0;
     std::int32_t BV = 0;
     std::int32_t CV = 0;
+    friend bool operator==(const TBlockEditData&, const TBlockEditData&) = default;
 };
 
 struct TCarryBankData {

@@ -41,6 +41,14 @@ void TInputData::BlockEditDataClear() {
     FBlockEditList.clear();
 }
 
+void TInputData::BlockEditDataAllSet(const std::vector<TBlockEditData>& List) {
+    if (List == FBlockEditList) {
+        return;
+    }
+    FBlockEditList = List;
+    FEditFlg = true;
+}
+
 TBlockEditData TInputData::BlockEditData(std::int32_t Num) const {
     if (Num < 0 || std::size_t(Num) >= FBlockEditList.size()) {
         return {-1, 0, 0};

@@ -35,9 +35,11 @@ std::int32_t TInputData::LengthDataCount(std::int32_t Index) const {
     }
     const double lower = Index == 0 ? 0.0 : FLengthGroupList[std::size_t(Index - 1)].Length;
     const double upper = Index < count ? FLengthGroupList[std::size_t(Index)].Length : 1e90;
+    // A haul of no length (a block whose cut and fill centroids coincide) belongs to the first
+    // class, as LengthGroupIndex has it: the class tables then add up to the haul table.
     std::int32_t n = 0;
     for (const TCarrySoilData& h : FCarryList) {
-        if (lower < h.Lng && h.Lng <= upper) {
+        if ((Index == 0 || lower < h.Lng) && h.Lng <= upper) {
             ++n;
         }
     }

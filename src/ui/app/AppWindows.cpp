@@ -3,6 +3,7 @@
 #include "ui/app/MainUnit.h"
 #include "ui/display/DisplayWindows.h"
 #include "ui/entry/EntryWindows.h"
+#include "ui/haul/HaulWindows.h"
 #include "ui/output/PrintWindows.h"
 #include "ui/output/ResultWindows.h"
 
@@ -18,6 +19,7 @@ void InstallWindows(TMainForm& form) {
     InstallEntryWindows(form);
     InstallResultWindows(form); // volume summary, volume detail, change-rate adjustment
     InstallPrintWindows(form);  // report selection
+    InstallHaulWindows(form); // haul calculation, route selector, distance and haul tables, classes
     InstallDisplayWindows(form); // plan view, background image, haul line colours
 }
 

@@ -610,11 +610,21 @@ QWidget* TViewForm::BuildPage4() {
         }
     });
     layout->addWidget(FClassList, 1);
-    // Offered once a route selector is plugged in.
+    // Offered once a route selector is plugged in: either handed over directly
+    // (SetRouteSelector) or through the main window's command of that name, which hands it over.
     FRouteButton = new QPushButton(QStringLiteral("運土線表示切替"), page);
     FRouteButton->setObjectName(QStringLiteral("RootViewBtn"));
-    FRouteButton->setEnabled(false);
-    connect(FRouteButton, &QPushButton::clicked, this, [this] { Guard([this] { ShowRouteSelector(); }); });
+    QAction* selector = FMain != nullptr ? FMain->findChild<QAction*>(QLatin1String(kRouteSelectorCommand),
+                                                                      Qt::FindDirectChildrenOnly)
+                                         : nullptr;
+    FRouteButton->setEnabled(selector != nullptr);
+    connect(FRouteButton, &QPushButton::clicked, this, [this, selector = QPointer<QAction>(selector)] {
+        if (selector != nullptr && FRouteSelector == nullptr) {
+            selector->trigger();
+            return;
+        }
+        Guard([this] { ShowRouteSelector(); });
+    });
     layout->addWidget(FRouteButton);
     auto* colors = new QPushButton(QStringLiteral("運土線色変更"), page);
     colors->setObjectName(QStringLiteral("CarryColorBtn"));

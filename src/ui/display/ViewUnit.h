@@ -70,6 +70,9 @@ class TViewForm : public QWidget, public IPlanView {
 
 public:
     using TPickPointFunc = std::function<void(QObject* sender, double X, double Y)>;
+    // The main window's command that opens the route selector (運土線表示切替 on the haul
+    // page runs it); without it the button is not offered.
+    static constexpr const char* kRouteSelectorCommand = "RootSelectAction";
 
     // `main` gives the commands, the help and the error box; it may be nullptr (tests).
     explicit TViewForm(TMainForm* main, QWidget* parent = nullptr);

@@ -274,5 +274,41 @@ TEST(BlockEditData, ListOperationsRaiseNothing) {
     doc.OnDataChange = nullptr;
 }
 
+TEST(BlockEditData, StoringAChangedListIsAnEditOfTheProject) {
+    TInputData doc;
+    doc.BlockEditDataAdd(3, 10, -5);
+    int notices = 0;
+    doc.OnDataChange = [&](TInputData&, TChangeDataType) { ++notices; };
+
+    doc.BlockEditDataAllSet({{3, 10, -5}}); // what is stored already
+    EXPECT_FALSE(doc.EditFlg());
+
+    struct Case {
+        const char* what;
+        std::vector<TBlockEditData> list;
+    };
+    // Against the stored list {3, 10, −5}, {7, 0, 1}.
+    const Case cases[] = {
+        {"a value changed", {{3, 10, -4}, {7, 0, 1}}},
+        {"a block added", {{3, 10, -5}, {7, 0, 1}, {9, 2, 0}}},
+        {"a block taken back", {{3, 10, -5}}},
+        {"the same blocks in another order", {{7, 0, 1}, {3, 10, -5}}},
+        {"everything taken back", {}},
+    };
+    for (const Case& c : cases) {
+        TInputData d;
+        d.BlockEditDataAdd(3, 10, -5);
+        d.BlockEditDataAdd(7, 0, 1);
+        d.BlockEditDataAllSet(c.list);
+        EXPECT_EQ(d.BlockEditDataCount(), std::int32_t(c.list.size())) << c.what;
+        EXPECT_TRUE(d.EditFlg()) << c.what;
+    }
+    doc.BlockEditDataAllSet({{3, 10, -5}, {4, -1, 0}});
+    EXPECT_TRUE(doc.EditFlg());
+    EXPECT_EQ(doc.BlockEditData(1).BV, -1);
+    EXPECT_EQ(notices, 0);
+    doc.OnDataChange = nullptr;
+}
+
 } // namespace
 } // namespace kavelto

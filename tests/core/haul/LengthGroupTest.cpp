@@ -27,13 +27,17 @@ TEST(LengthGroup, HaulsAreCountedPerClass) {
         THaulTestAccess::Hauls(doc).push_back(h);
     }
     // Class k holds (limit k−1, limit k]; the class after the last is open above. A haul of no
-    // length lies in no class.
+    // length counts in the first class, where LengthGroupIndex puts it, so the classes add up
+    // to every haul.
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {0, 1}, {1, 2}, {2, 0}, {3, 0}, {4, 1}, {5, 0}, {-1, 0},
+        {0, 2}, {1, 2}, {2, 0}, {3, 0}, {4, 1}, {5, 0}, {-1, 0},
     };
+    std::int32_t total = 0;
     for (const auto& [index, count] : cases) {
         EXPECT_EQ(doc.LengthDataCount(index), count) << index;
+        total += doc.LengthDataCount(index);
     }
+    EXPECT_EQ(total, 5);
 }
 
 TEST(LengthGroup, SettingAllClassesSortsThemAndMarksTheDocument) {

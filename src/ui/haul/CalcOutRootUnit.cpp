@@ -1,0 +1,154 @@
+#include "ui/haul/CalcOutRootUnit.h"
+
+#include <vector>
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/common/NumberFormat.h"
+#include "core/document/DataUnit.h"
+#include "core/haul/HaulTables.h"
+#include "ui/app/Guard.h"
+#include "ui/display/ViewUnit.h"
+#include "ui/haul/HaulGrid.h"
+
+namespace kavelto::ui {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+constexpr int kNumberWidth = 64;
+
+// The blocks of a row, kept with the row: the labels of the adjustment point carry no number.
+constexpr int kCutRole = Qt::UserRole + 1;
+constexpr int kFillRole = Qt::UserRole + 2;
+
+QTableWidgetItem* Cell(const std::string& text) {
+    auto* item = new QTableWidgetItem(QString::fromStdString(text));
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+TCalcOutRootForm::TCalcOutRootForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("CalcOutRootForm"));
+    setWindowTitle(QStringLiteral("距離集計"));
+
+    FRootGrid = new QTableWidget(0, 3, this);
+    FRootGrid->setObjectName(QStringLiteral("RootGrid"));
+    FRootGrid->setAccessibleName(windowTitle());
+    FRootGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("切土No"), QStringLiteral("盛土No"), QStringLiteral("距離(m)")});
+    FRootGrid->verticalHeader()->hide();
+    FRootGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    FRootGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FRootGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    FRootGrid->horizontalHeader()->setSectionsClickable(false);
+    FRootGrid->setColumnWidth(0, kNumberWidth);
+    FRootGrid->setColumnWidth(1, kNumberWidth);
+    FRootGrid->horizontalHeader()->setStretchLastSection(true);
+    FRootGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FRootGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FRootGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FRootGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    FRootGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FRootGrid->setMinimumWidth(2 * kNumberWidth + 120);
+    InstallGridCopy(*FRootGrid);
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
+    FSpeedButton23 = box->button(QDialogButtonBox::Help);
+    FSpeedButton23->setObjectName(QStringLiteral("SpeedButton23"));
+    connect(box, &QDialogButtonBox::rejected, this, &QWidget::close);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] {
+        if (FHelp) {
+            FHelp(QStringLiteral("DataMenu"), QStringLiteral("CalcOutView3"));
+        }
+    });
+    connect(FRootGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!FNotEvent && row >= 0) {
+            RunGuarded(FInputData != nullptr ? &FInputData->Prompter() : nullptr,
+                       [this, row] { RootGridSelectCell(row); });
+        }
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FRootGrid, 1);
+    layout->addWidget(box);
+    resize(300, 520);
+}
+
+void TCalcOutRootForm::Fill() {
+    FNotEvent = true;
+    FRootGrid->clearSpans();
+    FRootGrid->setRowCount(0);
+    const std::vector<TRouteTableRow> rows =
+        FInputData != nullptr ? RouteTableRows(*FInputData) : std::vector<TRouteTableRow>{};
+    FRootGrid->setRowCount(int(rows.size()));
+    int first = 0;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TRouteTableRow& row = rows[std::size_t(r)];
+        // Every row holds its cut's label, so a copied row is complete; on screen the rows of
+        // one cut share one cell.
+        QTableWidgetItem* cut = Cell(HaulBlockLabel(row.CNo));
+        cut->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
+        cut->setData(kCutRole, row.CNo);
+        cut->setData(kFillRole, row.BNo);
+        FRootGrid->setItem(r, 0, cut);
+        FRootGrid->setItem(r, 1, Cell(HaulBlockLabel(row.BNo)));
+        FRootGrid->setItem(r, 2, Cell(FormatNumber("%.3n", row.Lng)));
+        if (row.FirstOfCut) {
+            first = r;
+        } else if (r + 1 == int(rows.size()) || rows[std::size_t(r) + 1].FirstOfCut) {
+            FRootGrid->setSpan(first, 0, r - first + 1, 1);
+        }
+    }
+    FFirstFlg = true;
+    FSelectedRow = -1;
+    FRootGrid->setCurrentCell(-1, -1);
+    FRootGrid->scrollToTop();
+    FNotEvent = false;
+}
+
+void TCalcOutRootForm::Execute() {
+    Fill();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TCalcOutRootForm::DrawRoute(int row) {
+    const QTableWidgetItem* item = FRootGrid->item(row, 0);
+    TViewForm* view = FFindView ? FFindView() : nullptr;
+    if (item == nullptr || view == nullptr) {
+        return;
+    }
+    view->CarryLineDraw(item->data(kCutRole).toInt(), item->data(kFillRole).toInt());
+}
+
+void TCalcOutRootForm::RootGridSelectCell(int row) {
+    if (row == FSelectedRow && !FFirstFlg) {
+        return; // another cell of the same row
+    }
+    if (!FFirstFlg) {
+        DrawRoute(FSelectedRow);
+    }
+    DrawRoute(row);
+    FSelectedRow = row;
+    FFirstFlg = false;
+}
+
+void TCalcOutRootForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace kavelto::ui

@@ -1,0 +1,270 @@
+#include "ui/haul/CalcTransportUnit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/common/NumberFormat.h"
+#include "core/document/DataUnit.h"
+#include "ui/app/MessageProgressUnit.h"
+#include "ui/entry/EntryGrid.h"
+#include "ui/haul/CalcOutRootUnit.h"
+#include "ui/haul/HaulProgress.h"
+#include "ui/haul/HaulSite.h"
+
+namespace kavelto::ui {
+namespace {
+
+using test::THaulWindowsSite;
+
+const char* const kRootDone = "ルートの算出を終了しました。\r\n距離一覧表を表示しますか？";
+
+struct BalancingDialog : testing::Test, THaulWindowsSite {
+    TCalcPhase2Form* Dialog = nullptr;
+
+    void SetUp() override {
+        test::MakeHaulSite(Doc());
+        test::Settle(Doc());
+        Dialog = Window<TCalcPhase2Form>();
+        ASSERT_NE(Dialog, nullptr);
+    }
+    TEntryGrid& Grid() { return *Dialog->BlockGrid(); }
+    // The grid column by column, row by row.
+    std::vector<QString> Column(int col) {
+        std::vector<QString> texts;
+        for (int r = 0; r < Grid().rowCount(); ++r) {
+            texts.push_back(Grid().CellText(r, col));
+        }
+        return texts;
+    }
+    void ClickHeader(int col) { emit Grid().horizontalHeader()->sectionClicked(col); }
+    void Type(int row, int col, const QString& text) { Grid().item(row, col)->setText(text); }
+};
+
+using TTexts = std::vector<QString>;
+
+TEST_F(BalancingDialog, OpensInBlockOrderWithTheStoredChangesEveryTime) {
+    Doc().BlockEditDataAdd(4, 0, -500);
+    Doc().BlockEditDataAdd(2, 100, 0);
+    Doc().BlockEditDataAdd(9, 5, 5); // no such block
+    Command(TCommand::CalcPhase2Item);
+    ASSERT_TRUE(Dialog->isVisible());
+    EXPECT_EQ(Dialog->windowTitle(), QStringLiteral("運土計算"));
+    EXPECT_EQ(Dialog->BVEdit()->text(), QStringLiteral("10,000"));
+    EXPECT_EQ(Dialog->CVEdit()->text(), QStringLiteral("12,000"));
+    const std::vector<TTexts> expected = {
+        {"1", "2", "3", "4"},   {"0", "4000", "6000", "0"}, {"5000", "0", "0", "7000"},
+        {"0", "100", "0", "0"}, {"0", "0", "0", "-500"},
+    };
+    const auto check = [&] {
+        EXPECT_EQ(Dialog->SortColumn(), 1);
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(Column(c), expected[std::size_t(c)]) << c;
+        }
+    };
+    check();
+    ClickHeader(2); // cut descending
+    EXPECT_EQ(Column(0), (TTexts{"4", "1", "2", "3"}));
+    Command(TCommand::CalcPhase2Item);
+    check();
+    EXPECT_EQ(Dialog->XPosEdit()->text(), QStringLiteral("50.0"));
+    EXPECT_EQ(Dialog->YPosEdit()->text(), QStringLiteral("80.0"));
+
+    // Closing with the button stores the grid; the change of a block without a row is gone.
+    EXPECT_FALSE(Doc().EditFlg());
+    Dialog->BitBtn1()->click();
+    EXPECT_FALSE(Dialog->isVisible());
+    ASSERT_EQ(Doc().BlockEditDataCount(), 2);
+    EXPECT_EQ(Doc().BlockEditData(0), (TBlockEditData{2, 100, 0}));
+    EXPECT_EQ(Doc().BlockEditData(1), (TBlockEditData{4, 0, -500}));
+    EXPECT_TRUE(Doc().EditFlg()) << "the changed corrections must reach the save question";
+}
+
+TEST_F(BalancingDialog, HeaderButtonsSortDescendingFirstThenReverse) {
+    Command(TCommand::CalcPhase2Item);
+    Type(1, 3, QStringLiteral("12abc")); // not a number: written back as 0
+    struct Step {
+        int header;
+        int sortColumn;
+        TTexts order;
+    };
+    const Step steps[] = {
+        {1, -2, {"3", "2", "1", "4"}}, // fill, descending (ties keep their order)
+        {1, 2, {"1", "4", "2", "3"}},  // the same header again: ascending
+        {0, -1, {"4", "3", "2", "1"}}, // another header starts descending
+        {3, -1, {"4", "3", "2", "1"}}, // the change columns do not sort
+    };
+    for (const Step& s : steps) {
+        ClickHeader(s.header);
+        EXPECT_EQ(Dialog->SortColumn(), s.sortColumn) << s.header;
+        EXPECT_EQ(Column(0), s.order) << s.header;
+    }
+    EXPECT_EQ(Column(3), (TTexts{"0", "0", "0", "0"}));
+}
+
+TEST_F(BalancingDialog, TheRouteCalculationNeedsABalanceOrTheAdjustmentPoint) {
+    Command(TCommand::CalcPhase2Item);
+    EXPECT_EQ(Dialog->ControlVolEdit()->text(), QStringLiteral("2,000"));
+    ASSERT_TRUE(Dialog->AutoControlBox()->isChecked());
+    EXPECT_TRUE(Dialog->RootCalcBtn()->isEnabled());
+    EXPECT_FALSE(Dialog->CarryCalcBtn()->isEnabled()); // no routes yet
+
+    Dialog->AutoControlBox()->click();
+    EXPECT_FALSE(Dialog->RootCalcBtn()->isEnabled());
+    Type(0, 4, QStringLiteral("-1500")); // block 1 cuts 1,500 less
+    Type(3, 3, QStringLiteral("500"));   // block 4 gets 500 more fill
+    EXPECT_EQ(Dialog->ControlVolEdit()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(Dialog->RootCalcBtn()->isEnabled());
+    // Without the manual changes the difference is the blocks' own.
+    Dialog->ManualControlBox()->click();
+    EXPECT_FALSE(Dialog->RootCalcBtn()->isEnabled());
+    Type(0, 4, QStringLiteral("-1400"));
+    EXPECT_EQ(Dialog->ControlVolEdit()->text(), QStringLiteral("0")) << "not refreshed while switched off";
+    Dialog->ManualControlBox()->click();
+    EXPECT_EQ(Dialog->ControlVolEdit()->text(), QStringLiteral("100"));
+}
+
+TEST_F(BalancingDialog, RoutesThenANewPointPickedOnThePlanTakesTheHaulButtonAway) {
+    Command(TCommand::CalcPhase2Item);
+    Prompter.AddAnswer(TMsgButton::Yes);
+    Dialog->RootCalcBtn()->click();
+    EXPECT_TRUE(Doc().GetPhase(5));
+    ASSERT_EQ(Prompter.QuestionCount(), 1u);
+    EXPECT_EQ(Prompter.Prompts()[0].text, kRootDone);
+    EXPECT_EQ(Prompter.Prompts()[0].caption, "計算終了");
+    EXPECT_EQ(Prompter.NoticeCount(), 0u);
+    // Yes: the distance table of the new routes.
+    auto* routes = Window<TCalcOutRootForm>();
+    ASSERT_TRUE(routes->isVisible());
+    EXPECT_EQ(routes->RootGrid()->rowCount(), 6); // cuts 1, 4 × fills −1, 2, 3
+    // The progress window showed the stages and is gone, and so is the busy cursor.
+    const auto& log = Form->MessageProgressForm()->Log();
+    EXPECT_EQ(log, (std::vector<std::string>{"初期化", "最短ルート算出"}));
+    EXPECT_FALSE(Form->MessageProgressForm()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(Dialog->CarryCalcBtn()->isEnabled());
+
+    Dialog->SpeedButton1()->click();
+    TViewForm* view = View();
+    ASSERT_EQ(view->MouseCommand(), CS_MAKE_POINT);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 20), QPointF(30, 20), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->DrawArea(), &press);
+    EXPECT_FALSE(Doc().GetPhase(5));
+    EXPECT_FALSE(Dialog->CarryCalcBtn()->isEnabled());
+    EXPECT_EQ(Dialog->XPosEdit()->text(),
+              QString::fromStdString(FormatNumber("%.1f", Doc().BlockControlPosX())));
+    EXPECT_EQ(Dialog->YPosEdit()->text(),
+              QString::fromStdString(FormatNumber("%.1f", Doc().BlockControlPosY())));
+}
+
+TEST_F(BalancingDialog, CancelledRoutesAreReportedWithTheProgressWindowAway) {
+    Command(TCommand::CalcPhase2Item);
+    // The user presses Cancel as soon as the window takes input.
+    TMessageProgressForm* progress = Form->MessageProgressForm();
+    QTimer::singleShot(0, progress, [progress] { progress->BitBtn1()->click(); });
+    struct TWatch : IPrompter {
+        TScriptedPrompter& inner;
+        QWidget& window;
+        std::vector<bool> shown;
+        TWatch(TScriptedPrompter& p, QWidget& w) : inner(p), window(w) {}
+        TMsgButton Ask(const std::string& t, const std::string& c, TMsgIcon i, TMsgButtons b) override {
+            shown.push_back(window.isVisible());
+            return inner.Ask(t, c, i, b);
+        }
+        void Notify(const std::string& t, const std::string& c, TMsgIcon i) override {
+            shown.push_back(window.isVisible());
+            inner.Notify(t, c, i);
+        }
+    } watch(Prompter, *progress);
+    Form->SetPrompter(&watch);
+    Dialog->RootCalcBtn()->click();
+    Form->SetPrompter(&Prompter);
+    EXPECT_FALSE(Doc().GetPhase(5));
+    ASSERT_EQ(Prompter.NoticeCount(), 1u);
+    EXPECT_EQ(Prompter.Prompts()[0].text, "ルート計算を中止しました。");
+    EXPECT_EQ(watch.shown, std::vector<bool>{false});
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(BalancingDialog, AnErrorInTheCalculationTakesTheProgressWindowAway) {
+    TMessageProgressForm* progress = Form->MessageProgressForm();
+    try {
+        TCalcProgressScope scope(Doc(), *progress);
+        EXPECT_EQ(&Doc().Progress(), static_cast<IProgress*>(&scope));
+        Doc().Progress().Init();
+        Doc().Progress().Title("初期化");
+        EXPECT_TRUE(progress->isVisible());
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(&Doc().Progress(), static_cast<IProgress*>(progress));
+    EXPECT_EQ(&Doc().Prompter(), static_cast<IPrompter*>(&Prompter));
+}
+
+TEST_F(BalancingDialog, LookingAtTheDialogChangesNothing) {
+    // A point with more decimals than the fields show, and routes computed for it.
+    Doc().SetBlockControlPosX(50.04);
+    Doc().SetBlockControlPosY(79.96);
+    ASSERT_TRUE(Doc().CalcCarry());
+    test::Settle(Doc());
+    Command(TCommand::CalcPhase2Item);
+    EXPECT_EQ(Dialog->XPosEdit()->text(), QStringLiteral("50.0"));
+    Dialog->BitBtn1()->click();
+    EXPECT_EQ(Doc().BlockControlPosX(), 50.04);
+    EXPECT_EQ(Doc().BlockControlPosY(), 79.96);
+    EXPECT_TRUE(Doc().GetPhase(5)) << "the routes must survive a look at the dialog";
+    EXPECT_FALSE(Doc().EditFlg());
+
+    // A point typed over, and one cleared: the typed value, and no point at all.
+    Command(TCommand::CalcPhase2Item);
+    Dialog->XPosEdit()->setText(QStringLiteral("12.5"));
+    Dialog->YPosEdit()->setText(QString());
+    Dialog->BitBtn1()->click();
+    EXPECT_EQ(Doc().BlockControlPosX(), 12.5);
+    EXPECT_EQ(Doc().BlockControlPosY(), kUnsetControlPos);
+    EXPECT_FALSE(Doc().GetPhase(5));
+}
+
+TEST_F(BalancingDialog, AnotherProjectRefillsTheOpenDialog) {
+    Command(TCommand::CalcPhase2Item);
+    Type(0, 3, QStringLiteral("250"));
+    Form->NewFile();
+    EXPECT_EQ(Grid().rowCount(), 1);
+    EXPECT_EQ(Grid().CellText(0, 3), QString());
+    EXPECT_EQ(Dialog->BVEdit()->text(), QStringLiteral("0"));
+    Dialog->BitBtn1()->click();
+    EXPECT_EQ(Doc().BlockEditDataCount(), 0) << "the old project's change must not reach the new one";
+}
+
+TEST_F(BalancingDialog, EnterMovesToTheNextChangeCellEscapeClosesWithoutStoring) {
+    Command(TCommand::CalcPhase2Item);
+    Grid().setCurrentCell(0, 3);
+    const auto press = [&](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&Grid(), &e);
+    };
+    const std::pair<int, int> cells[] = {{0, 4}, {1, 3}, {1, 4}, {2, 3}};
+    for (const auto& [row, col] : cells) {
+        press(Qt::Key_Return);
+        EXPECT_EQ(Grid().currentRow(), row);
+        EXPECT_EQ(Grid().currentColumn(), col);
+    }
+    Type(0, 3, QStringLiteral("7"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(Dialog->isVisible());
+    EXPECT_EQ(Doc().BlockEditDataCount(), 0);
+}
+
+} // namespace
+} // namespace kavelto::ui

@@ -1,0 +1,196 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "core/document/DataUnit.h"
+#include "core/haul/HaulFixture.h"
+#include "ui/haul/AllRootSelectUnit.h"
+#include "ui/haul/CalcOutCarryUnit.h"
+#include "ui/haul/CalcOutRootUnit.h"
+#include "ui/haul/HaulGrid.h"
+#include "ui/haul/HaulSite.h"
+
+namespace kavelto::ui {
+namespace {
+
+using TTexts = std::vector<QString>;
+
+TTexts Row(const QTableWidget& grid, int row) {
+    TTexts texts;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        texts.push_back(grid.item(row, c) != nullptr ? grid.item(row, c)->text() : QString());
+    }
+    return texts;
+}
+
+TCarrySoilData Haul(std::int32_t CNo, std::int32_t BNo, std::int32_t vol, double lng) {
+    TCarrySoilData h = NewCarrySoilData(BNo, CNo, {}, {});
+    h.Vol[0] = vol;
+    h.Lng = lng;
+    return h;
+}
+
+TEST(DistanceTable, ListsEveryCutAgainstEveryFillWithTheCutOncePerGroup) {
+    TInputData doc;
+    THaulTestAccess::Cuts(doc) = {{3, {}, 0, 0}, {1, {}, 0, 0}};
+    THaulTestAccess::Fills(doc) = {{7, 0, 0, 0}, {5, 0, 0, 0}};
+    THaulTestAccess::Routes(doc) = {Haul(3, 7, 0, 37.5), Haul(3, 5, 0, 35), Haul(1, 7, 0, 1234.0625),
+                                    Haul(1, 5, 0, 15)};
+    doc.SetPhase(5, true);
+    TCalcOutRootForm form;
+    form.SetInputData(&doc);
+    form.Fill();
+    const QTableWidget& grid = *form.RootGrid();
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.horizontalHeaderItem(2)->text(), QStringLiteral("距離(m)"));
+    const std::vector<TTexts> expected = {
+        {"1", "5", "15.000"}, {"1", "7", "1,234.063"}, {"3", "5", "35.000"}, {"3", "7", "37.500"}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(Row(grid, r), expected[std::size_t(r)]) << r;
+    }
+    EXPECT_EQ(grid.rowSpan(0, 0), 2);
+    EXPECT_EQ(grid.rowSpan(2, 0), 2);
+    EXPECT_TRUE(form.FirstFlg());
+    form.RootGridSelectCell(1);
+    EXPECT_FALSE(form.FirstFlg());
+
+    // Ctrl+C takes the selected rows whole, the cut written on each; all rows bring the header.
+    QTableWidget& g = *form.RootGrid();
+    g.setRangeSelected(QTableWidgetSelectionRange(1, 0, 2, 2), true);
+    EXPECT_EQ(GridSelectionText(g), QStringLiteral("1\t7\t1,234.063\n3\t5\t35.000\n"));
+    g.selectAll();
+    EXPECT_TRUE(GridSelectionText(g).startsWith(QStringLiteral("切土No\t盛土No\t距離(m)\n1\t5\t15.000\n")));
+
+    TInputData none; // before any route calculation
+    form.SetInputData(&none);
+    form.Fill();
+    EXPECT_EQ(form.RootGrid()->rowCount(), 0);
+}
+
+TEST(HaulTable, SortsTheHaulsAscendingAndKeepsTheTotalsLast) {
+    TInputData doc;
+    THaulTestAccess::Hauls(doc) = {Haul(1, 1, 50, 12), Haul(2, 5, 125, 80.004), Haul(2, -1, 30, 400.5),
+                                   Haul(-1, 5, 10, 99)};
+    doc.SetPhase(6, true);
+    TCalcOutCarryForm form;
+    form.SetInputData(&doc);
+    form.Fill();
+    const QTableWidget& grid = *form.RootGrid();
+    EXPECT_EQ(grid.horizontalHeaderItem(3)->text(), QStringLiteral("土量(m³)"));
+    EXPECT_EQ(grid.horizontalHeaderItem(4)->text(), QStringLiteral("仕事量(m⁴)"));
+    ASSERT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(Row(grid, 1), (TTexts{"2", "5", "80.004", "125", "10,001"}));
+    EXPECT_EQ(Row(grid, 2), (TTexts{"2", "調整点", "400.500", "30", "12,015"}));
+    // 600 + 10,001 + 12,015 + 990 = 23,606 over 215 m³.
+    const TTexts total = {"合計(平均)", "", "(109.795)", "215", "23,606"};
+    EXPECT_EQ(Row(grid, 4), total);
+    EXPECT_EQ(grid.columnSpan(4, 0), 2);
+
+    struct Step {
+        int column;
+        TTexts cuts;
+    };
+    const Step steps[] = {{2, {"1", "2", "調整点", "2"}},
+                          {2, {"1", "2", "調整点", "2"}},
+                          {0, {"調整点", "1", "2", "2"}},
+                          {4, {"1", "調整点", "2", "2"}}};
+    for (const Step& s : steps) {
+        emit form.RootGrid()->horizontalHeader()->sectionClicked(s.column);
+        TTexts cuts;
+        for (int r = 0; r < 4; ++r) {
+            cuts.push_back(grid.item(r, 0)->text());
+        }
+        EXPECT_EQ(cuts, s.cuts) << s.column;
+        EXPECT_EQ(Row(grid, 4), total) << s.column;
+    }
+
+    // The place for the plan's distance from the least work stays empty until told.
+    EXPECT_TRUE(form.OptimumLabel()->isHidden());
+    form.SetOptimumText(QStringLiteral("+1.2 %"));
+    EXPECT_FALSE(form.OptimumLabel()->isHidden());
+    form.SetOptimumText(QString());
+    EXPECT_TRUE(form.OptimumLabel()->isHidden());
+
+    TInputData none; // nothing hauled: no average
+    none.SetPhase(6, true);
+    form.SetInputData(&none);
+    form.Fill();
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(Row(grid, 0), (TTexts{"合計(平均)", "", "", "0", "0"}));
+}
+
+struct RouteSelector : testing::Test, test::THaulWindowsSite {
+    TAllRootSelectForm* Selector = nullptr;
+    void SetUp() override {
+        test::MakeHaulSite(Doc());
+        ASSERT_TRUE(Doc().CalcCarry());
+        Selector = Window<TAllRootSelectForm>();
+    }
+    TTexts Items() {
+        TTexts texts;
+        for (int i = 0; i < Selector->CheckListBox1()->count(); ++i) {
+            texts.push_back(Selector->CheckListBox1()->item(i)->text());
+        }
+        return texts;
+    }
+};
+
+TEST_F(RouteSelector, OpensFromTheHaulPageShowsAllRoutesAndClearsThemWhenHidden) {
+    TViewForm* view = View();
+    view->SetDrawPage(4);
+    auto* button = view->findChild<QPushButton*>(QStringLiteral("RootViewBtn"));
+    ASSERT_TRUE(button->isEnabled());
+    Doc().NpPickPosEnabled = true;
+    button->click();
+    ASSERT_TRUE(Selector->isVisible());
+    EXPECT_EQ(view->MouseCommand(), CS_SEARCH_ROOT);
+    EXPECT_FALSE(Doc().NpPickPosEnabled);
+    EXPECT_EQ(Items(), (TTexts{"Cut No.  1", "Cut No.  4"}));
+
+    Selector->CheckBox1()->click();
+    EXPECT_EQ(Doc().RootViewFlgs(), (std::vector<std::int32_t>{1, 4}));
+    Selector->CheckListBox1()->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Doc().RootViewFlgs(), (std::vector<std::int32_t>{4}));
+
+    Selector->RootEditBtn()->click();
+    EXPECT_TRUE(Doc().RootPickPosEnabled);
+    EXPECT_EQ(view->MouseCommand(), CS_EDIT_ROOT);
+    Selector->RootEditBtn()->click();
+    EXPECT_FALSE(Doc().RootPickPosEnabled);
+    EXPECT_EQ(view->MouseCommand(), CS_SEARCH_ROOT);
+
+    Selector->CheckBox1()->setChecked(false);
+    Selector->CheckBox1()->click();
+    Selector->RootEditBtn()->click();
+    ASSERT_EQ(Doc().RootViewFlgs().size(), 2u);
+    Selector->hide();
+    EXPECT_TRUE(Doc().RootViewFlgs().empty());
+    EXPECT_FALSE(Doc().RootPickPosEnabled);
+    EXPECT_EQ(view->MouseCommand(), CS_FREE);
+}
+
+TEST_F(RouteSelector, ANewRouteCalculationRefillsTheListAndClearsTheSelection) {
+    QAction* open = Form->findChild<QAction*>(QString::fromLatin1(TViewForm::kRouteSelectorCommand));
+    open->trigger();
+    Selector->CheckBox1()->click();
+    Selector->RootEditBtn()->click();
+    ASSERT_FALSE(Doc().RootViewFlgs().empty());
+
+    // Fill now exceeds cut: the adjustment point supplies it and has routes of its own.
+    THaulTestAccess::Blocks(Doc())[0].BV = 14000;
+    ASSERT_TRUE(Doc().CalcCarry());
+    EXPECT_EQ(Items(), (TTexts{"Cut No.  1", "Cut No.  4", "調整点"}));
+    EXPECT_FALSE(Selector->CheckBox1()->isChecked());
+    EXPECT_TRUE(Doc().RootViewFlgs().empty());
+    EXPECT_FALSE(Selector->RootEditBtn()->isChecked());
+    EXPECT_FALSE(Doc().RootPickPosEnabled);
+    EXPECT_EQ(View()->MouseCommand(), CS_SEARCH_ROOT);
+}
+
+} // namespace
+} // namespace kavelto::ui
