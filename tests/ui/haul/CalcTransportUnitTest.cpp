@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -153,9 +154,7 @@ TEST_F(BalancingDialog, RoutesThenANewPointPickedOnThePlanTakesTheHaulButtonAway
     Dialog->SpeedButton1()->click();
     TViewForm* view = View();
     ASSERT_EQ(view->MouseCommand(), CS_MAKE_POINT);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 20), QPointF(30, 20), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->DrawArea(), &press);
+    QTest::mouseClick(view->DrawArea(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 20));
     EXPECT_FALSE(Doc().GetPhase(5));
     EXPECT_FALSE(Dialog->CarryCalcBtn()->isEnabled());
     EXPECT_EQ(Dialog->XPosEdit()->text(),

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTest>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -36,9 +37,7 @@ TEST(HaulWorkflow, TheHaulTableOfTheWindowsIsTheBatchToolsTable) {
     ASSERT_TRUE(balance->isVisible());
     balance->SpeedButton1()->click();
     QWidget* area = site.View()->DrawArea();
-    const QPointF at(area->width() / 3.0, area->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(area, &press);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(area->width() / 3, area->height() / 2));
     const double x = site.Doc().BlockControlPosX();
     ASSERT_NE(x, -60.0) << "the point comes from the plan, not from the file";
     balance->BitBtn1()->click();
