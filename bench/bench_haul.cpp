@@ -13,7 +13,9 @@
 #include <cmath>
 #include <random>
 
+#include "HaulSite.h"
 #include "core/common/Progress.h"
+#include "core/document/DataUnit.h"
 #include "core/haul/HaulSolver.h"
 #include "core/haul/RouteGeometry.h"
 #include "core/haul/RouteSearch.h"
@@ -136,11 +138,55 @@ void BM_Assignment(benchmark::State& state) {
         benchmark::DoNotOptimize(s.Plan.data());
     }
     state.counters["moves"] = double(s.Moves);
+    state.counters["ns_per_move"] =
+        benchmark::Counter(double(s.Moves) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["improvements"] = double(s.Improvements);
     state.counters["work_first_plan"] = s.InitialWork;
     state.counters["work"] = s.Work;
 }
 BENCHMARK(BM_Assignment)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// The assignment of a generated site of n × n blocks, routes round its impassable areas: the
+// problem as the haul driver leaves it.
+THaulProblem SiteProblem(int blocks) {
+    TInputData doc;
+    bench::BuildHaulSite(doc, blocks);
+    if (!doc.CalcCarry()) {
+        return {};
+    }
+    THaulProblem p;
+    for (std::int32_t i = 0; const TCarryCutData* c = doc.GetCarryCutData(i); ++i) {
+        p.Supply.push_back(c->CV[0]);
+    }
+    for (std::int32_t j = 0; const TCarryBankData* f = doc.GetCarryBankData(j); ++j) {
+        p.Demand.push_back(f->BV);
+    }
+    for (std::int32_t i = 0; const TCarryCutData* c = doc.GetCarryCutData(i); ++i) {
+        for (std::int32_t j = 0; const TCarryBankData* f = doc.GetCarryBankData(j); ++j) {
+            p.Cost.push_back(doc.GetCarryLength(c->Num, f->Num));
+        }
+    }
+    return p;
+}
+
+void BM_SiteAssignment(benchmark::State& state) {
+    const THaulProblem p = SiteProblem(int(state.range(0)));
+    THaulSolution s;
+    for (auto _ : state) {
+        TNullProgress progress;
+        s = SolveHaulPlan(p, progress);
+        benchmark::DoNotOptimize(s.Plan.data());
+    }
+    state.counters["cuts"] = double(p.Supply.size());
+    state.counters["fills"] = double(p.Demand.size());
+    state.counters["moves"] = double(s.Moves);
+    state.counters["ns_per_move"] =
+        benchmark::Counter(double(s.Moves) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["work"] = s.Work;
+}
+BENCHMARK(BM_SiteAssignment)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kavelto
