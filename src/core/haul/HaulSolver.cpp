@@ -6,14 +6,19 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/common/Checked.h"
 #include "core/common/MergeSort.h"
 #include "core/common/NumberFormat.h"
 #include "core/common/Progress.h"
+#include "core/common/Prompter.h"
 #include "core/common/Rounding.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/ExactHaul.h"
 
 namespace kavelto {
 
@@ -86,9 +91,10 @@ private:
 // its volume side by side, so that one memory access brings both.
 class TSolver {
 public:
-    TSolver(const THaulProblem& p, IProgress& progress)
-        : p_(p), progress_(progress), nC_(p.Supply.size()), nF_(p.Demand.size()), cells_(nC_ * nF_),
-          rowFill_(nC_ * nF_), rowPos_(nC_ * nF_), rowReady_(nC_, 0), colStart_(nF_ + 1, 0), added_(nF_, 0) {
+    TSolver(const THaulProblem& p, IProgress& progress, std::string searchTitle)
+        : p_(p), progress_(progress), searchTitle_(std::move(searchTitle)), nC_(p.Supply.size()),
+          nF_(p.Demand.size()), cells_(nC_ * nF_), rowFill_(nC_ * nF_), rowPos_(nC_ * nF_), rowReady_(nC_, 0),
+          colStart_(nF_ + 1, 0), added_(nF_, 0) {
         for (std::size_t k = 0; k < cells_.size(); ++k) {
             cells_[k].Cost = p.Cost[k];
         }
@@ -311,7 +317,7 @@ private:
     }
 
     void Improve() {
-        progress_.Title("最小仕事量計算");
+        progress_.Title(searchTitle_);
         progress_.SetPosition(0);
         // The first plan is the saved plan to start from.
         for (std::size_t cell = 0; cell < cells_.size(); ++cell) {
@@ -476,6 +482,7 @@ private:
 
     const THaulProblem& p_;
     IProgress& progress_;
+    std::string searchTitle_;
     std::size_t nC_;
     std::size_t nF_;
     std::vector<TCell> cells_; // cut-major; the plan with the move being tried
@@ -510,57 +517,173 @@ private:
 
 } // namespace
 
-THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress) {
-    TSolver solver(problem, progress);
+THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress, int estimateMinutes) {
+    TSolver solver(problem, progress,
+                   estimateMinutes > 0
+                       ? FormatNumber("最小仕事量計算（約%d分）", std::int64_t(estimateMinutes))
+                       : std::string("最小仕事量計算"));
     return solver.Run();
 }
 
-bool TInputData::CalcEfficiency() {
-    ArraySetPhase(6, false);
-    IProgress& progress = Progress();
-    progress.Init();
-    const int layers = std::clamp(FLayer, 1, 5);
+double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills) {
+    constexpr double kMovesPerPairSquared = 0.009;
+    constexpr double kSecondsPerMove = 130e-9;
+    const double pairs = double(cuts) * double(fills);
+    return kMovesPerPairSquared * pairs * pairs * kSecondsPerMove;
+}
 
-    // Hauls between blocks from an earlier run go; those inside blocks stay.
-    progress.Title("初期化");
-    progress.SetMax(static_cast<int>(FCarryList.size()));
-    std::erase_if(FCarryList, [](const TCarrySoilData& h) { return h.CNo != h.BNo; });
-    progress.SetPosition(progress.Max());
+namespace {
 
-    const std::size_t nC = FCarryCutList.size();
-    const std::size_t nF = FCarryBankList.size();
-    // The first route record of each pair of blocks.
-    std::unordered_map<std::uint64_t, std::size_t> routeOf;
-    routeOf.reserve(FAllCarryList.size());
-    for (std::size_t k = 0; k < FAllCarryList.size(); ++k) {
-        const auto& r = FAllCarryList[k];
-        routeOf.emplace((std::uint64_t(std::uint32_t(r.CNo)) << 32) | std::uint32_t(r.BNo), k);
+// The first route record of each pair of blocks, as the assignment reads the routes.
+class TRouteLookup {
+public:
+    explicit TRouteLookup(const std::vector<TCarrySoilData>& routes) : routes_(routes) {
+        first_.reserve(routes.size());
+        for (std::size_t k = 0; k < routes.size(); ++k) {
+            first_.emplace(Key(routes[k].CNo, routes[k].BNo), k);
+        }
     }
-    auto route = [&](std::size_t i, std::size_t j) -> const TCarrySoilData* {
-        const auto it = routeOf.find((std::uint64_t(std::uint32_t(FCarryCutList[i].Num)) << 32) |
-                                     std::uint32_t(FCarryBankList[j].Num));
-        return it == routeOf.end() ? nullptr : &FAllCarryList[it->second];
-    };
 
-    THaulProblem problem;
+    const TCarrySoilData* Find(std::int32_t cut, std::int32_t fill) const {
+        const auto it = first_.find(Key(cut, fill));
+        return it == first_.end() ? nullptr : &routes_[it->second];
+    }
+
+private:
+    static std::uint64_t Key(std::int32_t cut, std::int32_t fill) {
+        return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
+    }
+    const std::vector<TCarrySoilData>& routes_;
+    std::unordered_map<std::uint64_t, std::size_t> first_;
+};
+
+THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::vector<TCarryBankData>& fills,
+                             const TRouteLookup& routes) {
+    const std::size_t nC = cuts.size();
+    const std::size_t nF = fills.size();
     CheckedMul(CheckedInt32(nC), CheckedInt32(nF));
+    THaulProblem problem;
     problem.Supply.reserve(nC);
-    for (const TCarryCutData& cut : FCarryCutList) {
+    for (const TCarryCutData& cut : cuts) {
         problem.Supply.push_back(cut.CV[0]);
     }
-    for (const TCarryBankData& fill : FCarryBankList) {
+    problem.Demand.reserve(nF);
+    for (const TCarryBankData& fill : fills) {
         problem.Demand.push_back(fill.BV);
     }
+    // A pair without a route costs nothing (a complete route calculation leaves none).
     problem.Cost.assign(nC * nF, 0.0);
     for (std::size_t i = 0; i < nC; ++i) {
         for (std::size_t j = 0; j < nF; ++j) {
-            if (const TCarrySoilData* r = route(i, j)) {
+            if (const TCarrySoilData* r = routes.Find(cuts[i].Num, fills[j].Num)) {
                 problem.Cost[i * nF + j] = r->Lng;
             }
         }
     }
+    return problem;
+}
 
-    const THaulSolution plan = SolveHaulPlan(problem, progress);
+// The total work of a plan summed as the improvement search sums it: cut by cut, fill by fill.
+double SummedWork(const THaulProblem& problem, const std::vector<std::int64_t>& plan) {
+    double total = 0;
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        if (plan[k] != 0) {
+            total += problem.Cost[k] * double(plan[k]);
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+THaulProblem TInputData::HaulProblem() const {
+    return MakeHaulProblem(FCarryCutList, FCarryBankList, TRouteLookup(FAllCarryList));
+}
+
+double TInputData::HaulSearchSeconds() const {
+    return EstimateHaulSearchSeconds(FCarryCutList.size(), FCarryBankList.size());
+}
+
+bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
+    ArraySetPhase(6, false);
+    FLeastWork = {};
+    FLeastWorkDone = true;
+    IProgress& progress = Progress();
+    progress.Init();
+    const int layers = std::clamp(FLayer, 1, 5);
+
+    // Hauls between blocks from an earlier run go; those inside blocks stay. A block that has
+    // both a cut and a fill entry had no haul inside it (the in-block step would have removed
+    // one of the two), so a haul from it to itself is an earlier run's too.
+    progress.Title("初期化");
+    progress.SetMax(static_cast<int>(FCarryList.size()));
+    {
+        std::unordered_set<std::int32_t> cutBlocks;
+        for (const TCarryCutData& cut : FCarryCutList) {
+            cutBlocks.insert(cut.Num);
+        }
+        std::unordered_set<std::int32_t> twoSided;
+        for (const TCarryBankData& fill : FCarryBankList) {
+            if (cutBlocks.contains(fill.Num)) {
+                twoSided.insert(fill.Num);
+            }
+        }
+        std::erase_if(FCarryList,
+                      [&](const TCarrySoilData& h) { return h.CNo != h.BNo || twoSided.contains(h.CNo); });
+    }
+    progress.SetPosition(progress.Max());
+    progress.ProcessEvents();
+
+    const std::size_t nC = FCarryCutList.size();
+    const std::size_t nF = FCarryBankList.size();
+    const TRouteLookup routes(FAllCarryList);
+    const THaulProblem problem = MakeHaulProblem(FCarryCutList, FCarryBankList, routes);
+
+    // The hauls inside blocks are part of every plan's work.
+    std::optional<std::int64_t> fixedMm = 0;
+    for (const TCarrySoilData& h : FCarryList) {
+        fixedMm = AddWorkMm(fixedMm, h.Vol[0], h.Lng);
+    }
+
+    // The exact plan when the project asks for it, or when the user would rather not wait for
+    // the search.
+    bool exact = choice == THaulPlanChoice::Exact || ExactHaulPlan();
+    int estimateMinutes = 0;
+    if (!exact && nC > 0 && nF > 0) {
+        const double seconds = EstimateHaulSearchSeconds(nC, nF);
+        if (seconds > kHaulSearchAskSeconds) {
+            estimateMinutes = HaulSearchMinutes(seconds);
+            exact = choice == THaulPlanChoice::AskWhenLong &&
+                    Prompter().Ask(HaulSearchQuestion(seconds), "運土計算", TMsgIcon::Question,
+                                   TMsgButton::Yes | TMsgButton::No) == TMsgButton::Yes;
+        }
+    }
+
+    // The least work is found in any case: it is the measure of the search's plan.
+    std::vector<std::int64_t> planCells;
+    THaulExact least;
+    if (exact) {
+        progress.Title("最小仕事量計算");
+        progress.ProcessEvents();
+        least = SolveHaulExact(problem);
+        if (least.Solved) {
+            planCells = least.Plan;
+            progress.Message(FormatNumber("総仕事量 ＝ %.0n", SummedWork(problem, planCells)));
+        }
+    }
+    if (!least.Solved) {
+        // Without the exact plan (lengths beyond exact arithmetic) the search makes it.
+        planCells = SolveHaulPlan(problem, progress, estimateMinutes).Plan;
+        if (!exact) {
+            progress.ProcessEvents();
+            least = SolveHaulExact(problem);
+        }
+    }
+
+    const std::optional<std::int64_t> planMm = PlanWorkMm(problem, planCells);
+    if (least.Solved && planMm && fixedMm && least.WorkMm <= *planMm) {
+        FLeastWork = {true, *fixedMm + least.WorkMm, *fixedMm + *planMm};
+    }
 
     progress.Title("後処理");
     progress.SetMax(static_cast<int>(nC));
@@ -570,13 +693,13 @@ bool TInputData::CalcEfficiency() {
         // What is left of the cut's layers; each shipment takes its share of the remainder.
         std::array<std::int32_t, 6> left = cut.CV;
         for (std::size_t j = 0; j < nF; ++j) {
-            const std::int64_t x = plan.Plan[i * nF + j];
+            const std::int64_t x = planCells[i * nF + j];
             if (x == 0) {
                 continue;
             }
             const TCarryBankData& fill = FCarryBankList[j];
             TCarrySoilData h = NewCarrySoilData(fill.Num, cut.Num, fill.BPos(), cut.CPos());
-            if (const TCarrySoilData* r = route(i, j)) {
+            if (const TCarrySoilData* r = routes.Find(cut.Num, fill.Num)) {
                 h.Lng = r->Lng;
                 h.LineList = r->LineList;
             }

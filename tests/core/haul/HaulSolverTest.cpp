@@ -347,6 +347,29 @@ TEST(HaulSolver, RandomAndSiteLikeInstancesKeepTheirStoredPlans) {
     }
 }
 
+TEST(HaulSolver, CancelDuringALongSearchKeepsAValidPlan) {
+    // 150 cuts and fills: the search runs for a good part of a second, and the user presses
+    // Cancel at the window's third turn, some hundredths of a second into it.
+    std::mt19937 gen(99);
+    const THaulProblem p = SiteLikeProblem(gen, 150, 150, 0);
+    TRecordingProgress progress;
+    progress.CancelAfter(3);
+    const THaulSolution s = SolveHaulPlan(p, progress);
+    EXPECT_TRUE(s.Cancelled);
+    std::vector<std::int64_t> rows(150, 0), cols(150, 0);
+    for (std::size_t k = 0; k < s.Plan.size(); ++k) {
+        ASSERT_GE(s.Plan[k], 0);
+        rows[k / 150] += s.Plan[k];
+        cols[k % 150] += s.Plan[k];
+    }
+    for (std::size_t k = 0; k < 150; ++k) {
+        EXPECT_EQ(rows[k], p.Supply[k]) << "cut " << k;
+        EXPECT_EQ(cols[k], p.Demand[k]) << "fill " << k;
+    }
+    EXPECT_EQ(s.Work, WorkOf(p, s.Plan));
+    EXPECT_LE(s.Work, s.InitialWork);
+}
+
 TEST(HaulSolver, AMoveNoOtherCutCanMakeRoomForIsDropped) {
     // Too little cut: shifting the only cut's soil to the other fill would leave nobody to
     // take it back from there.
