@@ -3,17 +3,29 @@
 //   Routes: 30 cut × 30 fill blocks (900 routes) with 0, 5 and 20 impassable areas, half of
 //   them concave; the time per route is the "per_route" counter.
 //   Assignment: 20 × 20, 60 × 60 and 150 × 150 cut × fill blocks, route lengths round 5 areas
-//   as costs; "moves" counts the tentative moves of the improvement search.
+//   as costs, and generated sites of 12 × 12, 20 × 20 and 24 × 24 blocks with four impassable
+//   areas (HaulSite.h): the improvement search and the exact plan of each instance in the same
+//   run. "moves" counts the search's tentative moves, "ratio" is search time / exact time,
+//   "gap_pct" how far the search's plan stays above the least work (first_gap_pct: its first
+//   plan), "estimate_s" the estimate the program makes before the search.
+//   Large site: 40 × 40 blocks, the whole assignment with the exact plan, and the search
+//   cancelled after 3 s; the longest wait between two turns of the window is how long a press
+//   on Cancel can go unanswered.
 //
-// Run: build/bench/bench_haul --benchmark_min_time=1
+// Run: build/bench/bench_haul --benchmark_min_time=1 (the large site alone takes a few
+// minutes: --benchmark_filter=-LargeSite leaves it out)
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <random>
 
+#include "HaulSite.h"
 #include "core/common/Progress.h"
+#include "core/document/DataUnit.h"
+#include "core/haul/ExactHaul.h"
 #include "core/haul/HaulSolver.h"
 #include "core/haul/RouteGeometry.h"
 #include "core/haul/RouteSearch.h"
@@ -127,20 +139,130 @@ THaulProblem MakeProblem(int n) {
     return p;
 }
 
-void BM_Assignment(benchmark::State& state) {
-    const THaulProblem p = MakeProblem(int(state.range(0)));
+// Seconds of processor time of this thread: the figures stay fair while others share the
+// machine.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The improvement search and the exact plan of the same instance in the same run: their
+// times, their ratio and how far the search's plan (and its first plan) stays above the
+// least work.
+void SearchBesideExact(benchmark::State& state, const THaulProblem& p) {
     THaulSolution s;
+    THaulExact e;
+    double searchSeconds = 0;
+    double exactSeconds = 0;
     for (auto _ : state) {
         TNullProgress progress;
+        const double t0 = ThreadSeconds();
         s = SolveHaulPlan(p, progress);
+        const double t1 = ThreadSeconds();
+        e = SolveHaulExact(p);
+        const double t2 = ThreadSeconds();
+        searchSeconds += t1 - t0;
+        exactSeconds += t2 - t1;
         benchmark::DoNotOptimize(s.Plan.data());
+        benchmark::DoNotOptimize(e.Plan.data());
     }
+    const double runs = double(state.iterations());
+    const double least = double(e.WorkMm);
+    state.counters["cuts"] = double(p.Supply.size());
+    state.counters["fills"] = double(p.Demand.size());
     state.counters["moves"] = double(s.Moves);
-    state.counters["improvements"] = double(s.Improvements);
-    state.counters["work_first_plan"] = s.InitialWork;
-    state.counters["work"] = s.Work;
+    state.counters["ns_per_move"] = searchSeconds / runs / double(std::max<std::int64_t>(s.Moves, 1)) * 1e9;
+    state.counters["search_ms"] = searchSeconds / runs * 1e3;
+    state.counters["exact_ms"] = exactSeconds / runs * 1e3;
+    state.counters["ratio"] = searchSeconds / std::max(exactSeconds, 1e-9);
+    state.counters["gap_pct"] = (double(*PlanWorkMm(p, s.Plan)) - least) / least * 100;
+    state.counters["first_gap_pct"] = (s.InitialWork * 1000 - least) / least * 100;
+    state.counters["estimate_s"] = EstimateHaulSearchSeconds(p.Supply.size(), p.Demand.size());
 }
-BENCHMARK(BM_Assignment)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond);
+
+void BM_Assignment(benchmark::State& state) {
+    SearchBesideExact(state, MakeProblem(int(state.range(0))));
+}
+BENCHMARK(BM_Assignment)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A generated site of n × n blocks with its routes computed, as the haul driver leaves it.
+void MakeSite(TInputData& doc, int blocks) {
+    bench::BuildHaulSite(doc, blocks);
+    doc.CalcCarry();
+}
+
+void BM_SiteAssignment(benchmark::State& state) {
+    TInputData doc;
+    MakeSite(doc, int(state.range(0)));
+    SearchBesideExact(state, doc.HaulProblem());
+}
+BENCHMARK(BM_SiteAssignment)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The window's side of a long assignment: how long the user waits at most between two turns
+// of the window (when a press on Cancel is seen), and from Cancel to the end of the operation.
+class TTimingProgress final : public TProgressBase {
+public:
+    explicit TTimingProgress(double cancelAfterSeconds) : cancelAfter_(cancelAfterSeconds) {}
+
+    void Init() override {
+        TProgressBase::Init();
+        start_ = last_ = ThreadSeconds();
+    }
+    void ProcessEvents() override {
+        const double now = ThreadSeconds();
+        longestGap_ = std::max(longestGap_, now - last_);
+        last_ = now;
+        if (!Cancel() && now - start_ > cancelAfter_) {
+            SetCancel();
+            cancelledAt_ = now;
+        }
+    }
+    double LongestGap() const { return longestGap_; }
+    double CancelledAt() const { return cancelledAt_; }
+
+private:
+    double cancelAfter_;
+    double start_ = 0;
+    double last_ = 0;
+    double longestGap_ = 0;
+    double cancelledAt_ = -1;
+};
+
+// A site of 40 × 40 blocks: the whole assignment with the exact plan, and with the search
+// that the user cancels after 3 s.
+void BM_LargeSite(benchmark::State& state) {
+    TInputData doc;
+    MakeSite(doc, int(state.range(0)));
+    double exactSeconds = 0;
+    double exactGap = 0;
+    double searchGap = 0;
+    double cancelToEnd = 0;
+    for (auto _ : state) {
+        TTimingProgress exact(1e9);
+        doc.SetProgress(&exact);
+        double t0 = ThreadSeconds();
+        doc.CalcEfficiency(THaulPlanChoice::Exact);
+        exactSeconds = ThreadSeconds() - t0;
+        exactGap = exact.LongestGap();
+
+        TTimingProgress search(3.0);
+        doc.SetProgress(&search);
+        doc.CalcEfficiency(THaulPlanChoice::NeverAsk);
+        cancelToEnd = ThreadSeconds() - search.CancelledAt();
+        searchGap = search.LongestGap();
+        doc.SetProgress(nullptr);
+    }
+    state.counters["cuts"] = double(doc.CutBlockCount());
+    state.counters["fills"] = double(doc.BankBlockCount());
+    state.counters["estimate_s"] = doc.HaulSearchSeconds();
+    state.counters["exact_plan_s"] = exactSeconds;
+    state.counters["exact_longest_turn_s"] = exactGap;
+    state.counters["search_longest_turn_s"] = searchGap;
+    state.counters["cancel_to_end_s"] = cancelToEnd;
+    state.counters["gap_after_cancel_pct"] = doc.HaulLeastWork().GapPercent();
+}
+BENCHMARK(BM_LargeSite)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kavelto

@@ -1,7 +1,8 @@
 // kavelto-cli haul FILE.msh [-o OUT.msh] [--json OUT.json] [--control X,Y] [--no-manual]
-//                            [--no-inblock]
+//                            [--no-inblock] [--exact]
 // Plans the haulage of a project: routes between every cut and fill block, then the least-work
-// assignment, and prints the haul table.
+// assignment, and prints the haul table with the least possible work under it. --exact takes
+// the exact least-work plan instead of the improvement search.
 
 #include <cstdint>
 #include <iostream>
@@ -31,6 +32,7 @@ struct THaulOptions {
     std::string Control;
     bool NoManual = false;
     bool NoInBlock = false;
+    bool Exact = false;
 };
 
 // A block number as the haul tables show it: the adjustment point has none.
@@ -102,6 +104,8 @@ void RegisterHaul(CLI::App& app) {
             ""));
     cmd->add_flag("--no-manual", options->NoManual, "Ignore the stored block corrections");
     cmd->add_flag("--no-inblock", options->NoInBlock, "Do not haul inside blocks first");
+    cmd->add_flag("--exact", options->Exact,
+                  "Take the exact least-work plan instead of the improvement search");
     cmd->callback([options] {
         TFixedPrompter prompter(TMsgButton::Cancel, std::cerr);
         TNullProgress progress;
@@ -128,8 +132,19 @@ void RegisterHaul(CLI::App& app) {
         if (!doc.CalcCarry()) {
             throw ERefused(kStopHint);
         }
-        doc.CalcEfficiency();
+        // Nobody is here to answer the program's question about a long search: say it, and
+        // what would be quicker.
+        const bool exact = options->Exact || doc.ExactHaulPlan();
+        if (!exact && doc.HaulSearchSeconds() > kHaulSearchAskSeconds) {
+            std::cerr << FormatNumber("運土計算に時間がかかります（約%d分）。",
+                                      std::int64_t(HaulSearchMinutes(doc.HaulSearchSeconds())))
+                      << "--exact を付けると最小仕事量の厳密解で計算します。\n";
+        }
+        doc.CalcEfficiency(options->Exact ? THaulPlanChoice::Exact : THaulPlanChoice::NeverAsk);
         PrintHaulTable(doc, std::cout);
+        if (const std::string least = doc.HaulLeastWorkText(); !least.empty()) {
+            std::cout << least << '\n';
+        }
         if (!options->Output.empty()) {
             doc.FileSave(options->Output);
         }

@@ -294,6 +294,19 @@ void WriteHaulListsJson(TJsonWriter& w, const TInputData& doc) {
         WriteHauls(w, routes);
         w.Key("CarryList");
         WriteHauls(w, plan);
+        // The least possible work and the plan's gap to it; null when it is not known.
+        w.Key("LeastWork");
+        if (const THaulLeastWork& least = doc.HaulLeastWork(); least.Known) {
+            w.Object([&] {
+                w.Member("LeastWork", least.LeastWork());
+                w.Member("PlanWork", least.PlanWork());
+                w.Member("GapPercent", least.GapPercent());
+                w.Member("Optimal", least.Optimal());
+                w.Member("Text", LeastWorkText(least));
+            });
+        } else {
+            w.Null();
+        }
     });
 }
 

@@ -26,4 +26,19 @@ kavelto-cli haul: cut and fill do not balance. Give an adjustment point that tak
 kavelto_cli_test(cli_haul_nothing_to_haul
     ARGS haul ${_cli_projects}/new-document.msh
     EXPECT_OK ON
-    EXPECT_OUT "\n合計\\(平均\\)\t\t\t0\t0\n$")
+    EXPECT_OUT "\n合計\\(平均\\)\t\t\t0\t0\nこの計画は最小仕事量です。\n$")
+
+# The sample project: the improvement search's plan, and under it the least possible work and
+# how far the plan is from it; with --exact the plan is the least-work one.
+kavelto_cli_test(cli_haul_least_work_under_the_table
+    ARGS haul ${PROJECT_SOURCE_DIR}/examples/sample.msh --json ${_cli_out}/sample-haul.json
+    EXPECT_OK ON
+    EXPECT_OUT "\n合計\\(平均\\)\t\t\\(209.273\\)\t406,977\t85,169,440\n最小仕事量 84,746,308 m⁴（この計画との差 0.499 %）\n$"
+    JSON ${_cli_out}/sample-haul.json
+    JSON_CHECKS "LeastWork/Optimal=OFF" "LeastWork/Text=最小仕事量 84,746,308 m⁴（この計画との差 0.499 %）")
+kavelto_cli_test(cli_haul_exact_plan
+    ARGS haul ${PROJECT_SOURCE_DIR}/examples/sample.msh --exact --json ${_cli_out}/sample-exact.json
+    EXPECT_OK ON
+    EXPECT_OUT "\n合計\\(平均\\)\t\t\\(208.234\\)\t406,977\t84,746,328\nこの計画は最小仕事量です。\n$"
+    JSON ${_cli_out}/sample-exact.json
+    JSON_CHECKS "LeastWork/Optimal=ON" "LeastWork/Text=この計画は最小仕事量です。")

@@ -125,6 +125,9 @@ void TInputData::Initialize() {
     FCheckData[0] = true;
     FCheckData[1] = true;
     FCheckData[2] = false;
+    // Once spare, now the exact-plan option: a new project, and a file too old to hold the
+    // option, start without it.
+    FCheckData[3] = false;
 
     // Descending, so that the main window hears of every phase that was set.
     for (int i = 9; i >= 0; --i)
@@ -147,6 +150,8 @@ void TInputData::ClearCarryData() {
     FCarryList.clear();
     FAllCarryList.clear();
     FRouteIndexBuilt = false;
+    FLeastWork = {};
+    FLeastWorkDone = false;
 }
 
 void TInputData::NotifyDataChange(TChangeDataType kind) {

@@ -13,6 +13,7 @@
 //   output/    the DXF plans
 
 #include "core/document/RasterImage.h"
+#include "core/haul/LeastWork.h"
 #include "core/document/Records.h"
 #include "core/document/XYIndex.h"
 
@@ -34,6 +35,7 @@ class TCircleParts;
 class TLineParts;
 class TPolyLine;
 class TStringParts;
+struct THaulProblem;
 
 // Index constants of the accessor families.
 enum TBoolSettingIndex : int { BS_Hyoudo = 0, BS_Fumikomi = 1, BS_Atumitu = 2 };
@@ -56,7 +58,12 @@ enum TDoubleSettingIndex : int {
     DS_BlockControlPosX = 10,
     DS_BlockControlPosY = 11,
 };
-enum TCheckSettingIndex : int { CK_BlockManualEdit = 0, CK_BlockAutoEdit = 1, CK_BlockInNotCarry = 2 };
+enum TCheckSettingIndex : int {
+    CK_BlockManualEdit = 0,
+    CK_BlockAutoEdit = 1,
+    CK_BlockInNotCarry = 2,
+    CK_ExactHaulPlan = 3,
+};
 enum TCountIndex : int {
     CNT_MeshCount = 0,
     CNT_CalcMeshCount = 1,
@@ -191,6 +198,9 @@ public:
     void SetBlockManualEdit(bool v) { SetCheckSetting(CK_BlockManualEdit, v); }
     void SetBlockAutoEdit(bool v) { SetCheckSetting(CK_BlockAutoEdit, v); }
     void SetBlockInNotCarry(bool v) { SetCheckSetting(CK_BlockInNotCarry, v); }
+    // The haul assignment takes the exact least-work plan instead of the improvement search.
+    bool ExactHaulPlan() const { return FCheckData[3]; }
+    void SetExactHaulPlan(bool v) { SetCheckSetting(CK_ExactHaulPlan, v); }
 
     TIntPoint RasterPos() const { return FRasterPos; }
     void SetRasterPos(TIntPoint value);
@@ -388,8 +398,20 @@ public:
     const TCarryCutData* GetCarryCutData(std::int32_t Index) const;
     std::int32_t GetBlockNumber(std::int32_t No, std::int32_t Index) const;
 
-    // Haul assignment (haul/HaulSolver.cpp). Always true when it finishes.
-    bool CalcEfficiency();
+    // Haul assignment (haul/HaulSolver.cpp). Always true when it finishes. The plan is the
+    // improvement search's or, with ExactHaulPlan or when the user chooses it, the exact
+    // least-work plan (see THaulPlanChoice).
+    bool CalcEfficiency(THaulPlanChoice choice = THaulPlanChoice::AskWhenLong);
+    // The transportation problem of the assignment: the cut and fill entries left by the haul
+    // driver and the first route length of each pair.
+    THaulProblem HaulProblem() const;
+    // Seconds the improvement search is expected to take on the present entries.
+    double HaulSearchSeconds() const;
+    // The least possible work of the haul plan and the plan's gap to it (haul/LeastWork.cpp):
+    // kept by every assignment, worked out on first use for a plan loaded from a file.
+    const THaulLeastWork& HaulLeastWork() const;
+    // The line shown under the haul table; empty while the least work is not known.
+    std::string HaulLeastWorkText() const;
 
     // Distance classes (haul/LengthGroup.cpp).
     struct TLengthGroupValue {
@@ -423,6 +445,8 @@ private:
     mutable std::size_t FRouteIndexCount = 0;
     mutable bool FRouteIndexBuilt = false;
     std::int32_t FRouteLimitHits = 0;
+    mutable THaulLeastWork FLeastWork;
+    mutable bool FLeastWorkDone = false; // FLeastWork holds what can be known of this plan
     friend struct THaulTestAccess; // tests: direct access to the block and haul lists
 
 public:

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/common/Checked.h"
 #include "core/common/MergeSort.h"
 #include "core/common/NumberFormat.h"
 #include "core/common/Progress.h"
+#include "core/common/Prompter.h"
 #include "core/common/Rounding.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/ExactHaul.h"
 
 namespace kavelto {
 
@@ -26,7 +32,8 @@ struct TItem {
     std::int32_t Fill = 0;
 };
 
-int CompareItems(const TItem& a, const TItem& b) {
+// A function object rather than a function, so that the sorts in the search inline it.
+constexpr auto CompareItems = [](const TItem& a, const TItem& b) {
     if (const int c = CompareMilli(a.Cost, b.Cost); c != 0) {
         return c;
     }
@@ -37,82 +44,123 @@ int CompareItems(const TItem& a, const TItem& b) {
         return a.Fill < b.Fill ? -1 : 1;
     }
     return 0;
-}
+};
 
 int ProgressValue(std::int64_t v) {
     return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }
 
+// The search makes millions of moves; letting the window repaint and look at Cancel after each
+// one would cost more than the moves themselves. The clock is read every few hundred moves and
+// the window gets its turn every few hundredths of a second, so that Cancel still answers at
+// once.
+class TPacer {
+public:
+    TPacer() : last_(std::chrono::steady_clock::now()) {}
+
+    bool Due() {
+        if (--countdown_ > 0) {
+            return false;
+        }
+        countdown_ = kMovesPerLook;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kInterval) {
+            return false;
+        }
+        last_ = now;
+        return true;
+    }
+
+private:
+    static constexpr int kMovesPerLook = 256;
+    static constexpr std::chrono::milliseconds kInterval{25};
+    std::chrono::steady_clock::time_point last_;
+    int countdown_ = kMovesPerLook;
+};
+
+// The improvement search keeps one plan, the best so far (the saved plan), and tries one move
+// on it at a time. Most moves are undone, so a move touches only the cells it changes and
+// remembers them; everything kept about the saved plan — its shipments, which cuts ship to
+// each fill, the shipment list in cost order — is brought up to date only when a move is kept.
+//
+// Within a move, the cuts that can give way at a fill j are those shipping to j in the saved
+// plan: the refill changes only the moved cut's row, and giving way at another fill changes
+// only that fill's column and the column of the fill the shipment came off.
+//
+// A move reads and writes a few cells scattered over the plan; each cell keeps its cost and
+// its volume side by side, so that one memory access brings both.
 class TSolver {
 public:
-    TSolver(const THaulProblem& p, IProgress& progress)
-        : p_(p), progress_(progress), nC_(p.Supply.size()), nF_(p.Demand.size()), x_(nC_ * nF_, 0),
-          rowNz_(nC_), colNz_(nF_), rowOrder_(nC_), rowPos_(nC_), added_(nF_, 0) {
+    TSolver(const THaulProblem& p, IProgress& progress, std::string searchTitle)
+        : p_(p), progress_(progress), searchTitle_(std::move(searchTitle)), nC_(p.Supply.size()),
+          nF_(p.Demand.size()), cells_(nC_ * nF_), rowFill_(nC_ * nF_), rowPos_(nC_ * nF_), rowReady_(nC_, 0),
+          colStart_(nF_ + 1, 0), added_(nF_, 0) {
+        for (std::size_t k = 0; k < cells_.size(); ++k) {
+            cells_[k].Cost = p.Cost[k];
+        }
         // With no negative volume and no negative or endless cost every term of the total is
         // nonnegative, and the rounding error of the sum is bounded by far less than a
-        // tenth of a billionth of it (for fewer than a million cells).
-        quickReject_ = nC_ * nF_ < 1000000 &&
-                       std::all_of(p.Supply.begin(), p.Supply.end(), [](std::int32_t v) { return v >= 0; }) &&
+        // tenth of a billionth of it (for fewer than a million shipments).
+        quickReject_ = std::all_of(p.Supply.begin(), p.Supply.end(), [](std::int32_t v) { return v >= 0; }) &&
                        std::all_of(p.Demand.begin(), p.Demand.end(), [](std::int32_t v) { return v >= 0; }) &&
                        std::all_of(p.Cost.begin(), p.Cost.end(), [](double c) { return c >= 0 && c < 1e30; });
+        undo_.reserve(2 * nF_ + 16);
+        touched_.reserve(nF_ + 1);
+        order_.resize(nF_ + 1);
+        candidates_.resize(nC_);
+        sortBuffer_.resize(std::max(nC_, nF_));
+        changed_.reserve(2 * nF_ + 16);
     }
 
     THaulSolution Run() {
         InitialPlan();
         Improve();
-        sol_.Plan = std::move(x_);
+        sol_.Plan.resize(cells_.size());
+        for (std::size_t k = 0; k < cells_.size(); ++k) {
+            sol_.Plan[k] = cells_[k].X;
+        }
         return std::move(sol_);
     }
 
 private:
-    std::size_t Cell(std::size_t i, std::size_t j) const { return i * nF_ + j; }
-    double Cost(std::size_t i, std::size_t j) const { return p_.Cost[Cell(i, j)]; }
+    struct TCell {
+        double Cost = 0;    // m per m³
+        std::int64_t X = 0; // m³ in the plan
+    };
+    struct TChange {
+        std::size_t Cell;
+        std::int64_t Old;
+    };
 
-    // Every change of the plan goes through here, so that a rejected move can be undone and
-    // the shipments of each cut stay listed in fill order.
-    void Set(std::size_t i, std::size_t j, std::int64_t value) {
-        if (x_[Cell(i, j)] != value) {
-            const double change = Cost(i, j) * double(value - x_[Cell(i, j)]);
+    std::size_t Cell(std::size_t i, std::size_t j) const { return i * nF_ + j; }
+    double Cost(std::size_t i, std::size_t j) const { return cells_[Cell(i, j)].Cost; }
+    std::int64_t& X(std::size_t cell) { return cells_[cell].X; }
+    std::int64_t& X(std::size_t i, std::size_t j) { return cells_[Cell(i, j)].X; }
+
+    // Every change of the plan in a move goes through here, so that the move can be undone and
+    // its change of work is known.
+    [[gnu::always_inline]] void Set(std::size_t cell, std::int64_t value) {
+        TCell& c = cells_[cell];
+        if (c.X != value) {
+            const double change = c.Cost * double(value - c.X);
             delta_ += change;
             deltaSize_ += std::fabs(change);
-            undo_.push_back({Cell(i, j), x_[Cell(i, j)]});
-            Store(i, j, value);
+            undo_.push_back({cell, c.X});
+            c.X = value;
         }
-    }
-
-    // The move since the saved plan, undone or kept: the plan is the saved one again.
-    void Settle() {
-        undo_.clear();
-        delta_ = 0;
-        deltaSize_ = 0;
-    }
-
-    void Store(std::size_t i, std::size_t j, std::int64_t value) {
-        std::int64_t& cell = x_[Cell(i, j)];
-        if (cell == value) {
-            return;
-        }
-        auto& row = rowNz_[i];
-        auto& col = colNz_[j];
-        const auto fill = static_cast<std::int32_t>(j);
-        const auto cut = static_cast<std::int32_t>(i);
-        if (cell == 0) {
-            row.insert(std::lower_bound(row.begin(), row.end(), fill), fill);
-            col.insert(std::lower_bound(col.begin(), col.end(), cut), cut);
-        } else if (value == 0) {
-            row.erase(std::lower_bound(row.begin(), row.end(), fill));
-            col.erase(std::lower_bound(col.begin(), col.end(), cut));
-        }
-        cell = value;
     }
 
     void Undo() {
         for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
-            const std::size_t i = it->first / nF_;
-            const std::size_t j = it->first % nF_;
-            Store(i, j, it->second);
+            cells_[it->Cell].X = it->Old;
         }
-        Settle();
+        ClearMove();
+    }
+
+    void ClearMove() {
+        undo_.clear();
+        delta_ = 0;
+        deltaSize_ = 0;
     }
 
     // Houthakker's rule: the cheapest cell whose cut still has soil and whose fill still needs
@@ -130,6 +178,7 @@ private:
                          [&](std::uint32_t a, std::uint32_t b) { return p_.Cost[a] < p_.Cost[b]; });
         std::int64_t rest = std::accumulate(s.begin(), s.end(), std::int64_t{0});
         std::size_t next = 0;
+        TPacer pacer;
         do {
             while (next < cells.size() && (s[cells[next] / nF_] == 0 || d[cells[next] % nF_] == 0)) {
                 ++next;
@@ -150,7 +199,7 @@ private:
                     d[c] -= t;
                     s[r] = 0;
                 }
-                Set(r, c, t);
+                X(r, c) = t;
                 rest -= t;
             }
             if (progress_.Max() == 0) {
@@ -158,85 +207,182 @@ private:
             } else {
                 progress_.SetPosition(progress_.Max() - ProgressValue(rest));
             }
+            // Cancel is not taken here, but the window must answer; the search then stops at
+            // its first look with this plan.
+            if (pacer.Due()) {
+                progress_.ProcessEvents();
+            }
         } while (rest != 0);
-        Settle();
     }
 
-    double Evaluate() const {
+    // The fills of cut r from the cheapest, as the refill visits them, and where each fill
+    // stands in that order.
+    const std::int32_t* RowOrder(std::size_t r) {
+        std::int32_t* order = &rowFill_[r * nF_];
+        if (!rowReady_[r]) {
+            rowItems_.clear();
+            for (std::size_t j = 0; j < nF_; ++j) {
+                rowItems_.push_back({Cost(r, j), static_cast<std::int32_t>(r), static_cast<std::int32_t>(j)});
+            }
+            MergeSort(rowItems_, CompareItems, sortBuffer_);
+            std::int32_t* pos = &rowPos_[r * nF_];
+            for (std::size_t q = 0; q < nF_; ++q) {
+                order[q] = rowItems_[q].Fill;
+                pos[std::size_t(rowItems_[q].Fill)] = static_cast<std::int32_t>(q);
+            }
+            rowReady_[r] = 1;
+        }
+        return order;
+    }
+
+    // The plan in the cells becomes the saved plan: its shipments in cut-then-fill order are in
+    // shipments (ascending cells), and it differs from the old saved plan at most in the
+    // cells of the move.
+    void SavePlan(std::vector<std::size_t>& shipments) {
+        ClearMove();
+        savedCells_.swap(shipments);
+        // Which cuts ship to each fill, ascending, as one list per fill.
+        std::fill(colStart_.begin(), colStart_.end(), 0u);
+        for (const std::size_t cell : savedCells_) {
+            ++colStart_[cell % nF_ + 1];
+        }
+        for (std::size_t j = 0; j < nF_; ++j) {
+            colStart_[j + 1] += colStart_[j];
+        }
+        colCuts_.resize(savedCells_.size());
+        colCosts_.resize(savedCells_.size());
+        colFillPos_.assign(colStart_.begin(), colStart_.end() - 1);
+        for (const std::size_t cell : savedCells_) {
+            const std::uint32_t k = colFillPos_[cell % nF_]++;
+            colCuts_[k] = static_cast<std::int32_t>(cell / nF_);
+            colCosts_[k] = cells_[cell].Cost;
+        }
+        // The shipments in cost order: the search takes them from the costliest.
+        saved_.clear();
+        for (const std::size_t cell : savedCells_) {
+            saved_.push_back({cells_[cell].Cost, static_cast<std::int32_t>(cell / nF_),
+                              static_cast<std::int32_t>(cell % nF_)});
+        }
+        MergeSort(saved_, CompareItems, sortBuffer_);
+    }
+
+    // The total work of the plan in the cells, summed over its shipments in cut-then-fill order (so
+    // that the same plan always gives the same total to the last bit); its shipments go to
+    // shipments. Only the cells of the move can differ from the saved plan.
+    double Evaluate(std::vector<std::size_t>& shipments) {
+        changed_.clear();
+        for (const TChange& change : undo_) {
+            changed_.push_back(change.Cell);
+        }
+        std::sort(changed_.begin(), changed_.end());
+        changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+        shipments.clear();
         double total = 0;
-        for (std::size_t i = 0; i < nC_; ++i) {
-            for (const std::int32_t j : rowNz_[i]) {
-                total += Cost(i, std::size_t(j)) * double(x_[Cell(i, std::size_t(j))]);
+        std::size_t a = 0;
+        std::size_t b = 0;
+        while (a < savedCells_.size() || b < changed_.size()) {
+            std::size_t cell;
+            if (b == changed_.size() || (a < savedCells_.size() && savedCells_[a] < changed_[b])) {
+                cell = savedCells_[a++];
+            } else {
+                cell = changed_[b++];
+                if (a < savedCells_.size() && savedCells_[a] == cell) {
+                    ++a;
+                }
+            }
+            const std::int64_t v = cells_[cell].X;
+            if (v != 0) {
+                total += cells_[cell].Cost * double(v);
+                shipments.push_back(cell);
             }
         }
         return total;
     }
 
-    std::vector<TItem> Shipments() const {
-        std::vector<TItem> list;
-        for (std::size_t i = 0; i < nC_; ++i) {
-            for (const std::int32_t j : rowNz_[i]) {
-                list.push_back({Cost(i, std::size_t(j)), static_cast<std::int32_t>(i), j});
+    // Whether the move left every cell as the saved plan has it: then its total is the saved
+    // total, to the bit.
+    // A cell's first change holds its saved volume.
+    bool Unchanged() const {
+        for (std::size_t k = 0; k < undo_.size(); ++k) {
+            const TChange& change = undo_[k];
+            bool first = true;
+            for (std::size_t e = 0; e < k && first; ++e) {
+                first = undo_[e].Cell != change.Cell;
+            }
+            if (first && cells_[change.Cell].X != change.Old) {
+                return false;
             }
         }
-        MergeSort(list, CompareItems);
-        return list;
-    }
-
-    // The fills of cut r from the cheapest, as the refill visits them.
-    const std::vector<TItem>& RowOrder(std::size_t r) {
-        auto& order = rowOrder_[r];
-        if (order.empty() && nF_ > 0) {
-            order.reserve(nF_);
-            for (std::size_t j = 0; j < nF_; ++j) {
-                order.push_back({Cost(r, j), static_cast<std::int32_t>(r), static_cast<std::int32_t>(j)});
-            }
-            MergeSort(order, CompareItems);
-            rowPos_[r].resize(nF_);
-            for (std::size_t q = 0; q < nF_; ++q) {
-                rowPos_[r][std::size_t(order[q].Fill)] = q;
-            }
-        }
-        return order;
+        return true;
     }
 
     void Improve() {
-        progress_.Title("最小仕事量計算");
+        progress_.Title(searchTitle_);
         progress_.SetPosition(0);
+        // The first plan is the saved plan to start from.
+        for (std::size_t cell = 0; cell < cells_.size(); ++cell) {
+            if (cells_[cell].X != 0) {
+                undo_.push_back({cell, 0});
+            }
+        }
         std::int64_t k = 0;
         double best = 1e90;
         std::int64_t ptr = 0;
         std::size_t offset = 0;
-        std::vector<TItem> saved;
-        bool moved = true; // the plan in x_ is a complete move (not one given up)
+        int barMax = 0;
+        bool bestShown = true;
+        bool moved = true; // the plan in the cells is a complete move (not one given up)
+        std::vector<std::size_t> shipments;
+        shipments.reserve(nC_ + nF_ + 16);
+        TPacer pacer;
+        auto show = [&] {
+            if (!bestShown) {
+                progress_.Message(FormatNumber("総仕事量 ＝ %.0n", best));
+                bestShown = true;
+            }
+            progress_.SetMax(barMax);
+            progress_.SetPosition(barMax - ProgressValue(ptr));
+        };
         for (;;) {
-            // A move whose change of work is clearly positive cannot bring the summed total
-            // below the best: the full sum, in its fixed order, is needed only for the others.
-            const bool worse = k > 0 && moved && quickReject_ && delta_ > 1e-9 * (best + deltaSize_);
-            const double total = (moved && !worse) ? Evaluate() : 0;
-            if (k == 0 || (moved && !worse && total < best)) {
+            bool keep = false;
+            double total = 0;
+            if (k == 0) {
+                total = Evaluate(shipments);
+                keep = true;
+            } else if (moved) {
+                // A move whose change of work is clearly positive cannot bring the summed
+                // total below the best, nor can a move that changed nothing: the full sum, in
+                // its fixed order, is needed only for the others.
+                const bool worse = quickReject_ && savedCells_.size() + undo_.size() < 1000000 &&
+                                   delta_ > 1e-9 * (best + deltaSize_);
+                if (!worse && !Unchanged()) {
+                    total = Evaluate(shipments);
+                    keep = total < best;
+                }
+            }
+            if (keep) {
                 best = total;
                 if (k == 0) {
                     sol_.InitialWork = total;
                 } else {
                     ++sol_.Improvements;
                 }
-                progress_.Message(FormatNumber("総仕事量 ＝ %.0n", best));
-                Settle();
-                saved = Shipments();
-                ptr = static_cast<std::int64_t>(saved.size()) - 1;
+                bestShown = false;
+                SavePlan(shipments);
+                ptr = static_cast<std::int64_t>(saved_.size()) - 1;
                 offset = 0;
-                progress_.SetMax(ProgressValue(ptr));
-                progress_.SetPosition(0);
+                barMax = ProgressValue(ptr);
             } else {
                 Undo();
-                offset = (offset + 1) % nF_;
+                offset = offset + 1 == nF_ ? 0 : offset + 1;
                 if (offset == 0) {
                     --ptr;
                 }
-                progress_.SetPosition(progress_.Max() - ProgressValue(ptr));
             }
-            progress_.ProcessEvents();
+            if (k == 0 || pacer.Due()) {
+                show();
+                progress_.ProcessEvents();
+            }
             if (progress_.Cancel()) {
                 sol_.Cancelled = true;
                 break;
@@ -244,12 +390,13 @@ private:
             if (ptr < 0) {
                 break;
             }
-            moved = TryMove(saved[std::size_t(ptr)], offset);
+            moved = TryMove(saved_[std::size_t(ptr)], offset);
             if (!moved) {
                 ++sol_.Discarded;
             }
             ++k;
         }
+        show();
         sol_.Work = best;
         sol_.Moves = k;
     }
@@ -260,25 +407,26 @@ private:
     bool TryMove(const TItem& e, std::size_t offset) {
         const auto r = std::size_t(e.Cut);
         const auto c = std::size_t(e.Fill);
-        std::int64_t amount = x_[Cell(r, c)];
-        Set(r, c, 0);
-        const std::vector<TItem>& R = RowOrder(r);
+        std::int64_t amount = X(r, c);
+        Set(Cell(r, c), 0);
+        const std::int32_t* R = RowOrder(r);
+        const std::int32_t* pos = &rowPos_[r * nF_];
         // added_ is all zero between moves; only the places touched here are cleared after.
         for (const std::size_t z : touched_) {
             added_[z] = 0;
         }
         touched_.clear();
-        added_[rowPos_[r][c]] = -amount;
-        touched_.push_back(rowPos_[r][c]);
+        added_[std::size_t(pos[c])] = -amount;
+        touched_.push_back(std::size_t(pos[c]));
 
         std::size_t q = offset;
         std::size_t idle = 0; // fills visited in a row that took nothing
         while (amount > 0) {
-            const auto j = std::size_t(R[q].Fill);
-            const std::int64_t free = std::int64_t(p_.Demand[j]) - x_[Cell(r, j)];
+            const auto j = std::size_t(R[q]);
+            const std::int64_t free = std::int64_t(p_.Demand[j]) - X(r, j);
             if (free > 0) {
                 const std::int64_t t = std::min(amount, free);
-                Set(r, j, x_[Cell(r, j)] + t);
+                Set(Cell(r, j), X(r, j) + t);
                 if (added_[q] == 0) {
                     touched_.push_back(q);
                 }
@@ -288,35 +436,44 @@ private:
             } else if (++idle > nF_) {
                 return false;
             }
-            q = (q + 1) % nF_;
+            q = q + 1 == nF_ ? 0 : q + 1;
         }
 
-        // The fills that got more, in the row's cost order.
-        order_.assign(touched_.begin(), touched_.end());
-        std::sort(order_.begin(), order_.end());
-        for (const std::size_t z : order_) {
+        // The fills that got more, in the row's cost order: a handful, sorted by insertion.
+        std::size_t* order = order_.data();
+        for (std::size_t n = 0; n < touched_.size(); ++n) {
+            std::size_t m = n;
+            for (; m > 0 && order[m - 1] > touched_[n]; --m) {
+                order[m] = order[m - 1];
+            }
+            order[m] = touched_[n];
+        }
+        for (std::size_t n = 0; n < touched_.size(); ++n) {
+            const std::size_t z = order[n];
             if (added_[z] <= 0) {
                 continue;
             }
-            const auto j = std::size_t(R[z].Fill);
-            candidates_.clear();
-            for (const std::int32_t cut : colNz_[j]) {
-                const auto i = std::size_t(cut);
+            const auto j = std::size_t(R[z]);
+            TItem* candidates = candidates_.data();
+            std::size_t count = 0;
+            for (std::uint32_t k = colStart_[j]; k < colStart_[j + 1]; ++k) {
+                const auto i = std::size_t(colCuts_[k]);
                 if (i != r) {
-                    candidates_.push_back({Cost(i, c) - Cost(i, j), cut, static_cast<std::int32_t>(j)});
+                    candidates[count++] = {Cost(i, c) - colCosts_[k], colCuts_[k],
+                                           static_cast<std::int32_t>(j)};
                 }
             }
-            MergeSort(candidates_, CompareItems);
+            MergeSort(candidates, count, CompareItems, sortBuffer_.data());
             std::size_t w = 0;
             do {
-                if (w == candidates_.size()) {
+                if (w == count) {
                     return false;
                 }
-                const auto i = std::size_t(candidates_[w].Cut);
-                const std::int64_t t = std::min(x_[Cell(i, j)], added_[z]);
-                Set(i, j, x_[Cell(i, j)] - t);
+                const auto i = std::size_t(candidates[w].Cut);
+                const std::int64_t t = std::min(X(i, j), added_[z]);
+                Set(Cell(i, j), X(i, j) - t);
                 added_[z] -= t;
-                Set(i, c, x_[Cell(i, c)] + t);
+                Set(Cell(i, c), X(i, c) + t);
                 ++w;
             } while (added_[z] != 0);
         }
@@ -325,78 +482,208 @@ private:
 
     const THaulProblem& p_;
     IProgress& progress_;
+    std::string searchTitle_;
     std::size_t nC_;
     std::size_t nF_;
-    std::vector<std::int64_t> x_;
-    // The fills each cut ships to, and the cuts each fill receives from, ascending.
-    std::vector<std::vector<std::int32_t>> rowNz_;
-    std::vector<std::vector<std::int32_t>> colNz_;
-    std::vector<std::vector<TItem>> rowOrder_;
-    std::vector<std::vector<std::size_t>> rowPos_; // place of each fill in rowOrder_
-    std::vector<std::size_t> touched_;
-    std::vector<std::size_t> order_;
-    std::vector<std::pair<std::size_t, std::int64_t>> undo_;
-    double delta_ = 0;     // change of work since the saved plan
-    double deltaSize_ = 0; // sum of the sizes of its terms
+    std::vector<TCell> cells_; // cut-major; the plan with the move being tried
+    // Cost order of each cut's fills and the place of each fill in it, cut-major; made for a
+    // cut when the search first moves one of its shipments.
+    std::vector<std::int32_t> rowFill_;
+    std::vector<std::int32_t> rowPos_;
+    std::vector<char> rowReady_;
+    std::vector<TItem> rowItems_;
+    // The saved plan: its shipments as ascending cells, the cuts shipping to each fill
+    // (ascending, colCuts_[colStart_[j]] up to colStart_[j + 1]) with the costs of these
+    // shipments, its shipments in cost order.
+    std::vector<std::size_t> savedCells_;
+    std::vector<std::uint32_t> colStart_;
+    std::vector<std::uint32_t> colFillPos_;
+    std::vector<std::int32_t> colCuts_;
+    std::vector<double> colCosts_;
+    std::vector<TItem> saved_;
+    // The move being tried.
+    std::vector<TChange> undo_; // cells changed and their volumes before, in order
+    double delta_ = 0;          // change of work since the saved plan
+    double deltaSize_ = 0;      // sum of the sizes of its terms
     bool quickReject_ = false;
     std::vector<std::int64_t> added_;
+    std::vector<std::size_t> touched_;
+    std::vector<std::size_t> order_;
     std::vector<TItem> candidates_;
+    std::vector<TItem> sortBuffer_;
+    std::vector<std::size_t> changed_;
     THaulSolution sol_;
 };
 
 } // namespace
 
-THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress) {
-    TSolver solver(problem, progress);
+THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress, int estimateMinutes) {
+    TSolver solver(problem, progress,
+                   estimateMinutes > 0
+                       ? FormatNumber("最小仕事量計算（約%d分）", std::int64_t(estimateMinutes))
+                       : std::string("最小仕事量計算"));
     return solver.Run();
 }
 
-bool TInputData::CalcEfficiency() {
-    ArraySetPhase(6, false);
-    IProgress& progress = Progress();
-    progress.Init();
-    const int layers = std::clamp(FLayer, 1, 5);
+double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills) {
+    constexpr double kMovesPerPairSquared = 0.009;
+    constexpr double kSecondsPerMove = 130e-9;
+    const double pairs = double(cuts) * double(fills);
+    return kMovesPerPairSquared * pairs * pairs * kSecondsPerMove;
+}
 
-    // Hauls between blocks from an earlier run go; those inside blocks stay.
-    progress.Title("初期化");
-    progress.SetMax(static_cast<int>(FCarryList.size()));
-    std::erase_if(FCarryList, [](const TCarrySoilData& h) { return h.CNo != h.BNo; });
-    progress.SetPosition(progress.Max());
+namespace {
 
-    const std::size_t nC = FCarryCutList.size();
-    const std::size_t nF = FCarryBankList.size();
-    // The first route record of each pair of blocks.
-    std::unordered_map<std::uint64_t, std::size_t> routeOf;
-    routeOf.reserve(FAllCarryList.size());
-    for (std::size_t k = 0; k < FAllCarryList.size(); ++k) {
-        const auto& r = FAllCarryList[k];
-        routeOf.emplace((std::uint64_t(std::uint32_t(r.CNo)) << 32) | std::uint32_t(r.BNo), k);
+// The first route record of each pair of blocks, as the assignment reads the routes.
+class TRouteLookup {
+public:
+    explicit TRouteLookup(const std::vector<TCarrySoilData>& routes) : routes_(routes) {
+        first_.reserve(routes.size());
+        for (std::size_t k = 0; k < routes.size(); ++k) {
+            first_.emplace(Key(routes[k].CNo, routes[k].BNo), k);
+        }
     }
-    auto route = [&](std::size_t i, std::size_t j) -> const TCarrySoilData* {
-        const auto it = routeOf.find((std::uint64_t(std::uint32_t(FCarryCutList[i].Num)) << 32) |
-                                     std::uint32_t(FCarryBankList[j].Num));
-        return it == routeOf.end() ? nullptr : &FAllCarryList[it->second];
-    };
 
-    THaulProblem problem;
+    const TCarrySoilData* Find(std::int32_t cut, std::int32_t fill) const {
+        const auto it = first_.find(Key(cut, fill));
+        return it == first_.end() ? nullptr : &routes_[it->second];
+    }
+
+private:
+    static std::uint64_t Key(std::int32_t cut, std::int32_t fill) {
+        return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
+    }
+    const std::vector<TCarrySoilData>& routes_;
+    std::unordered_map<std::uint64_t, std::size_t> first_;
+};
+
+THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::vector<TCarryBankData>& fills,
+                             const TRouteLookup& routes) {
+    const std::size_t nC = cuts.size();
+    const std::size_t nF = fills.size();
     CheckedMul(CheckedInt32(nC), CheckedInt32(nF));
+    THaulProblem problem;
     problem.Supply.reserve(nC);
-    for (const TCarryCutData& cut : FCarryCutList) {
+    for (const TCarryCutData& cut : cuts) {
         problem.Supply.push_back(cut.CV[0]);
     }
-    for (const TCarryBankData& fill : FCarryBankList) {
+    problem.Demand.reserve(nF);
+    for (const TCarryBankData& fill : fills) {
         problem.Demand.push_back(fill.BV);
     }
+    // A pair without a route costs nothing (a complete route calculation leaves none).
     problem.Cost.assign(nC * nF, 0.0);
     for (std::size_t i = 0; i < nC; ++i) {
         for (std::size_t j = 0; j < nF; ++j) {
-            if (const TCarrySoilData* r = route(i, j)) {
+            if (const TCarrySoilData* r = routes.Find(cuts[i].Num, fills[j].Num)) {
                 problem.Cost[i * nF + j] = r->Lng;
             }
         }
     }
+    return problem;
+}
 
-    const THaulSolution plan = SolveHaulPlan(problem, progress);
+// The total work of a plan summed as the improvement search sums it: cut by cut, fill by fill.
+double SummedWork(const THaulProblem& problem, const std::vector<std::int64_t>& plan) {
+    double total = 0;
+    for (std::size_t k = 0; k < plan.size(); ++k) {
+        if (plan[k] != 0) {
+            total += problem.Cost[k] * double(plan[k]);
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+THaulProblem TInputData::HaulProblem() const {
+    return MakeHaulProblem(FCarryCutList, FCarryBankList, TRouteLookup(FAllCarryList));
+}
+
+double TInputData::HaulSearchSeconds() const {
+    return EstimateHaulSearchSeconds(FCarryCutList.size(), FCarryBankList.size());
+}
+
+bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
+    ArraySetPhase(6, false);
+    FLeastWork = {};
+    FLeastWorkDone = true;
+    IProgress& progress = Progress();
+    progress.Init();
+    const int layers = std::clamp(FLayer, 1, 5);
+
+    // Hauls between blocks from an earlier run go; those inside blocks stay. A block that has
+    // both a cut and a fill entry had no haul inside it (the in-block step would have removed
+    // one of the two), so a haul from it to itself is an earlier run's too.
+    progress.Title("初期化");
+    progress.SetMax(static_cast<int>(FCarryList.size()));
+    {
+        std::unordered_set<std::int32_t> cutBlocks;
+        for (const TCarryCutData& cut : FCarryCutList) {
+            cutBlocks.insert(cut.Num);
+        }
+        std::unordered_set<std::int32_t> twoSided;
+        for (const TCarryBankData& fill : FCarryBankList) {
+            if (cutBlocks.contains(fill.Num)) {
+                twoSided.insert(fill.Num);
+            }
+        }
+        std::erase_if(FCarryList,
+                      [&](const TCarrySoilData& h) { return h.CNo != h.BNo || twoSided.contains(h.CNo); });
+    }
+    progress.SetPosition(progress.Max());
+    progress.ProcessEvents();
+
+    const std::size_t nC = FCarryCutList.size();
+    const std::size_t nF = FCarryBankList.size();
+    const TRouteLookup routes(FAllCarryList);
+    const THaulProblem problem = MakeHaulProblem(FCarryCutList, FCarryBankList, routes);
+
+    // The hauls inside blocks are part of every plan's work.
+    std::optional<std::int64_t> fixedMm = 0;
+    for (const TCarrySoilData& h : FCarryList) {
+        fixedMm = AddWorkMm(fixedMm, h.Vol[0], h.Lng);
+    }
+
+    // The exact plan when the project asks for it, or when the user would rather not wait for
+    // the search.
+    bool exact = choice == THaulPlanChoice::Exact || ExactHaulPlan();
+    int estimateMinutes = 0;
+    if (!exact && nC > 0 && nF > 0) {
+        const double seconds = EstimateHaulSearchSeconds(nC, nF);
+        if (seconds > kHaulSearchAskSeconds) {
+            estimateMinutes = HaulSearchMinutes(seconds);
+            exact = choice == THaulPlanChoice::AskWhenLong &&
+                    Prompter().Ask(HaulSearchQuestion(seconds), "運土計算", TMsgIcon::Question,
+                                   TMsgButton::Yes | TMsgButton::No) == TMsgButton::Yes;
+        }
+    }
+
+    // The least work is found in any case: it is the measure of the search's plan.
+    std::vector<std::int64_t> planCells;
+    THaulExact least;
+    if (exact) {
+        progress.Title("最小仕事量計算");
+        progress.ProcessEvents();
+        least = SolveHaulExact(problem);
+        if (least.Solved) {
+            planCells = least.Plan;
+            progress.Message(FormatNumber("総仕事量 ＝ %.0n", SummedWork(problem, planCells)));
+        }
+    }
+    if (!least.Solved) {
+        // Without the exact plan (lengths beyond exact arithmetic) the search makes it.
+        planCells = SolveHaulPlan(problem, progress, estimateMinutes).Plan;
+        if (!exact) {
+            progress.ProcessEvents();
+            least = SolveHaulExact(problem);
+        }
+    }
+
+    const std::optional<std::int64_t> planMm = PlanWorkMm(problem, planCells);
+    if (least.Solved && planMm && fixedMm && least.WorkMm <= *planMm) {
+        FLeastWork = {true, *fixedMm + least.WorkMm, *fixedMm + *planMm};
+    }
 
     progress.Title("後処理");
     progress.SetMax(static_cast<int>(nC));
@@ -406,13 +693,13 @@ bool TInputData::CalcEfficiency() {
         // What is left of the cut's layers; each shipment takes its share of the remainder.
         std::array<std::int32_t, 6> left = cut.CV;
         for (std::size_t j = 0; j < nF; ++j) {
-            const std::int64_t x = plan.Plan[i * nF + j];
+            const std::int64_t x = planCells[i * nF + j];
             if (x == 0) {
                 continue;
             }
             const TCarryBankData& fill = FCarryBankList[j];
             TCarrySoilData h = NewCarrySoilData(fill.Num, cut.Num, fill.BPos(), cut.CPos());
-            if (const TCarrySoilData* r = route(i, j)) {
+            if (const TCarrySoilData* r = routes.Find(cut.Num, fill.Num)) {
                 h.Lng = r->Lng;
                 h.LineList = r->LineList;
             }

@@ -12,6 +12,7 @@
 // always in that order, so that the same plan always gives the same total to the last bit and
 // every "is it less?" comes out the same way on every run.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,14 @@ struct THaulSolution {
 };
 
 // Runs the first plan and the improvement search with their progress titles; Cancel ends the
-// search with the best plan so far.
-THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress);
+// search with the best plan so far. With estimateMinutes above 0 the search's title tells the
+// user how long it is expected to take.
+THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress, int estimateMinutes = 0);
+
+// How long the improvement search is expected to take, in seconds, before it starts. Its
+// moves grow with the square of the number of cut × fill pairs (about 0.009 × pairs² on
+// generated sites of 12 × 12 to 28 × 28 blocks), at about 130 ns each on the machines the
+// program is built on; the estimate is meant to tell seconds from minutes, not to the second.
+double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills);
 
 } // namespace kavelto

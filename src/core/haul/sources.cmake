@@ -2,8 +2,10 @@
 # haul driver, haul assignment, distance classes.
 target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CarryCalc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ExactHaul.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulTables.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LeastWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LengthGroup.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NotPassageArea.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RestoreGeometry.cpp
