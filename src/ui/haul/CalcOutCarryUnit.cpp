@@ -124,6 +124,8 @@ void TCalcOutCarryForm::Fill() {
         FRootGrid->item(total, c)->setFont(bold);
     }
     FRootGrid->scrollToTop();
+    // How far the plan is from the least possible work for the same volumes and routes.
+    SetOptimumText(FInputData != nullptr ? QString::fromStdString(FInputData->HaulLeastWorkText()) : QString());
 }
 
 void TCalcOutCarryForm::ShowRows() {

@@ -172,6 +172,9 @@ TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) 
     FOptionsLayout = new QVBoxLayout;
     FOptionsLayout->setContentsMargins(0, 0, 0, 0);
     FOptionsLayout->addWidget(FNotCarryCheckBox);
+    FExactCheckBox = new QCheckBox(QStringLiteral("最小仕事量の厳密解で運土計算する。"), this);
+    FExactCheckBox->setObjectName(QStringLiteral("ExactCheckBox"));
+    FOptionsLayout->addWidget(FExactCheckBox);
 
     FNote = new QLabel(QStringLiteral("上記条件を変更時は「運搬ルート計算」から実行して下さい。"), this);
     QFont bold = FNote->font();
@@ -339,6 +342,7 @@ void TCalcPhase2Form::Fill() {
     FManualControlBox->setChecked(FInputData->BlockManualEdit());
     FAutoControlBox->setChecked(FInputData->BlockAutoEdit());
     FNotCarryCheckBox->setChecked(FInputData->BlockInNotCarry());
+    FExactCheckBox->setChecked(FInputData->ExactHaulPlan());
     FBlockGrid->setCurrentCell(0, kBVChangeCol);
     FBlockGrid->scrollToTop();
     FBlockGrid->setFocus();
@@ -439,6 +443,7 @@ void TCalcPhase2Form::StoreSettings() {
     FInputData->SetBlockManualEdit(FManualControlBox->isChecked());
     FInputData->SetBlockAutoEdit(FAutoControlBox->isChecked());
     FInputData->SetBlockInNotCarry(FNotCarryCheckBox->isChecked());
+    FInputData->SetExactHaulPlan(FExactCheckBox->isChecked());
 }
 
 void TCalcPhase2Form::RootCalcBtnClick(int tag) {
@@ -469,7 +474,9 @@ void TCalcPhase2Form::RootCalcBtnClick(int tag) {
         return;
     }
     // The assignment works on what the last route calculation prepared: the dialog's fields
-    // are not stored first.
+    // are not stored first. How the plan is made is no condition of the routes, so that choice
+    // counts as it stands.
+    doc.SetExactHaulPlan(FExactCheckBox->isChecked());
     calculate([&doc] { return doc.CalcEfficiency(); });
     if (self &&
         doc.Prompter().Ask(kCarryDoneText, kDoneCaption, TMsgIcon::Information,

@@ -89,6 +89,7 @@ public:
     QLineEdit* YPosEdit() const { return FYPosEdit; }
     QPushButton* SpeedButton1() const { return FSpeedButton1; }
     QCheckBox* NotCarryCheckBox() const { return FNotCarryCheckBox; }
+    QCheckBox* ExactCheckBox() const { return FExactCheckBox; }
     // The options under the adjustment point; room for one more check box below the last.
     QVBoxLayout* OptionsLayout() const { return FOptionsLayout; }
     QPushButton* RootCalcBtn() const { return FRootCalcBtn; }
@@ -131,6 +132,7 @@ private:
     QLineEdit* FYPosEdit;
     QPushButton* FSpeedButton1;
     QCheckBox* FNotCarryCheckBox;
+    QCheckBox* FExactCheckBox;
     QVBoxLayout* FOptionsLayout;
     QLabel* FNote;
     QPushButton* FRootCalcBtn;

@@ -1,9 +1,12 @@
 #include "ui/haul/CalcTransportUnit.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include "core/document/DataUnit.h"
 #include "ui/app/MessageProgressUnit.h"
 #include "ui/entry/EntryGrid.h"
+#include "ui/haul/CalcOutCarryUnit.h"
 #include "ui/haul/CalcOutRootUnit.h"
 #include "ui/haul/HaulProgress.h"
 #include "ui/haul/HaulSite.h"
@@ -161,6 +165,34 @@ TEST_F(BalancingDialog, RoutesThenANewPointPickedOnThePlanTakesTheHaulButtonAway
               QString::fromStdString(FormatNumber("%.1f", Doc().BlockControlPosX())));
     EXPECT_EQ(Dialog->YPosEdit()->text(),
               QString::fromStdString(FormatNumber("%.1f", Doc().BlockControlPosY())));
+}
+
+TEST_F(BalancingDialog, TheExactOptionMakesTheLeastWorkPlanAndTheHaulTableSaysSo) {
+    Command(TCommand::CalcPhase2Item);
+    ASSERT_FALSE(Dialog->ExactCheckBox()->isChecked());
+    Prompter.AddAnswer(TMsgButton::No); // no distance table
+    Dialog->RootCalcBtn()->click();
+    ASSERT_TRUE(Doc().GetPhase(5));
+    // Ticked after the routes: it counts for the assignment all the same.
+    Dialog->ExactCheckBox()->click();
+    Prompter.AddAnswer(TMsgButton::No); // no haul table
+    Dialog->CarryCalcBtn()->click();
+    ASSERT_TRUE(Doc().GetPhase(6));
+    EXPECT_TRUE(Doc().ExactHaulPlan());
+    const auto& log = Form->MessageProgressForm()->Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "最小仕事量計算"), log.end());
+    EXPECT_TRUE(Doc().HaulLeastWork().Optimal());
+
+    auto* hauls = Window<TCalcOutCarryForm>();
+    hauls->SetInputData(&Doc());
+    hauls->Fill();
+    EXPECT_FALSE(hauls->OptimumLabel()->isHidden());
+    EXPECT_EQ(hauls->OptimumLabel()->text(), QStringLiteral("この計画は最小仕事量です。"));
+
+    // Reopened, the dialog shows the stored choice.
+    Dialog->close();
+    Command(TCommand::CalcPhase2Item);
+    EXPECT_TRUE(Dialog->ExactCheckBox()->isChecked());
 }
 
 TEST_F(BalancingDialog, CancelledRoutesAreReportedWithTheProgressWindowAway) {

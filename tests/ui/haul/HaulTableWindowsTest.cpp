@@ -109,12 +109,10 @@ TEST(HaulTable, SortsTheHaulsAscendingAndKeepsTheTotalsLast) {
         EXPECT_EQ(Row(grid, 4), total) << s.column;
     }
 
-    // The place for the plan's distance from the least work stays empty until told.
-    EXPECT_TRUE(form.OptimumLabel()->isHidden());
-    form.SetOptimumText(QStringLiteral("+1.2 %"));
-    EXPECT_FALSE(form.OptimumLabel()->isHidden());
-    form.SetOptimumText(QString());
-    EXPECT_TRUE(form.OptimumLabel()->isHidden());
+    // Under the grid: the plan's distance from the least work, as the document reckons it.
+    const std::string least = doc.HaulLeastWorkText();
+    EXPECT_EQ(form.OptimumLabel()->text(), QString::fromStdString(least));
+    EXPECT_EQ(form.OptimumLabel()->isHidden(), least.empty());
 
     TInputData none; // nothing hauled: no average
     none.SetPhase(6, true);
@@ -122,6 +120,7 @@ TEST(HaulTable, SortsTheHaulsAscendingAndKeepsTheTotalsLast) {
     form.Fill();
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(Row(grid, 0), (TTexts{"合計(平均)", "", "", "0", "0"}));
+    EXPECT_EQ(form.OptimumLabel()->text(), QString::fromStdString(none.HaulLeastWorkText()));
 }
 
 struct RouteSelector : testing::Test, test::THaulWindowsSite {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QProcess>
@@ -63,6 +64,10 @@ TEST(HaulWorkflow, TheHaulTableOfTheWindowsIsTheBatchToolsTable) {
         if (QApplication::activeModalWidget() == hauls) {
             hauls->RootGrid()->selectAll();
             table = GridSelectionText(*hauls->RootGrid());
+            // The batch tool prints the least-work line under its table, as the window shows it.
+            if (hauls->OptimumLabel()->isVisible()) {
+                table += hauls->OptimumLabel()->text() + QLatin1Char('\n');
+            }
             hauls->reject();
         }
     });
@@ -83,6 +88,7 @@ TEST(HaulWorkflow, TheHaulTableOfTheWindowsIsTheBatchToolsTable) {
     ASSERT_FALSE(table.isEmpty());
     EXPECT_EQ(table, expected);
     EXPECT_TRUE(table.contains(QStringLiteral("調整点")));
+    EXPECT_TRUE(table.contains(QStringLiteral("最小仕事量")));
 }
 
 } // namespace
