@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << '\n';
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "kavelto-cli: " << e.what() << '\n';
+        std::cerr << kavelto::UserMessage(e) << '\n'; // Japanese, not the library's text
         return 1;
     }
     return 0;

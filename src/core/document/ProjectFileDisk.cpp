@@ -154,8 +154,7 @@ bool TInputData::FileSave(const std::string& fileName) {
 }
 
 void TInputData::FileLoad(const std::string& fileName) {
-    Initialize();
-    try {
+    TProjectFile::Load(*this, [this, &fileName] {
         const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             RaiseReadError(fileName, SystemReason(errno));
@@ -174,12 +173,7 @@ void TInputData::FileLoad(const std::string& fileName) {
             TByteReader r(bytes);
             TProjectFile::Read(*this, r);
         }
-    } catch (...) {
-        // The views rebuild from whatever was read before the failure.
-        NotifyDataChange(CDT_AllData);
-        throw;
-    }
-    NotifyDataChange(CDT_AllData);
+    });
 }
 
 } // namespace kavelto
