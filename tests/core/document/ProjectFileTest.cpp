@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace kavelto::test {
 namespace {
 
@@ -746,6 +749,47 @@ TEST(ProjectFileSave, AFailedSaveLeavesTheOldFileAndEditFlg) {
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_TRUE(doc.EditFlg());
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"site.msh"}) << "the unfinished file is removed";
+}
+
+// A save killed half-way (power cut, kill -9) leaves its hidden partial file;
+// the next save of the same project removes it once its process is gone, and
+// touches nothing else.
+TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesOfTheSameProject) {
+    TTempFolder folder;
+    const auto path = folder.Path() / "site.msh";
+    // The id of a process that has ended.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getpid());
+
+    const std::vector<std::string> leftovers = {".site.msh.saving-" + dead + "-0-0",
+                                                ".site.msh.saving-" + dead + "-12-3"};
+    const std::vector<std::string> kept = {
+        ".site.msh.saving-" + alive + "-99-0", // a save of a running process
+        ".other.msh.saving-" + dead + "-0-0",  // another project's
+        ".site.msh.saving-" + dead + "-0",     // not a name saving makes
+        ".site.msh.saving-x-0-0",
+        "site.msh.saving-" + dead + "-0-0",
+    };
+    for (const auto& name : leftovers)
+        WriteFileBytes(folder.Path() / name, {'p', 'a', 'r', 't'});
+    for (const auto& name : kept)
+        WriteFileBytes(folder.Path() / name, {'k', 'e', 'e', 'p'});
+
+    TInputData doc;
+    doc.SetTitle("site");
+    doc.FileSave(path.string());
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("site.msh");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> entries = folder.Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, expected);
 }
 
 TEST(ProjectFileSave, AFolderThatDoesNotExistIsAnError) {
