@@ -538,7 +538,7 @@ void TMeshInputForm::Register() {
     try {
         FInputData->SetMeshData(d);
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(UserMessage(e));
         return;
     }
     // An existing point keeps its indices, whatever was typed.
@@ -570,7 +570,7 @@ void TMeshInputForm::Delete() {
             if (FInputData->DeleteMeshData(d.X, d.Y))
                 FListModel->RemoveIndex(index);
         } catch (const std::exception& e) {
-            ShowError(e.what());
+            ShowError(UserMessage(e));
         }
     }
     FInputIndex = 0;
@@ -584,7 +584,7 @@ void TMeshInputForm::CsvInput() {
         if (FCsvInput->Execute())
             Rebuild();
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(UserMessage(e));
     }
 }
 
@@ -607,7 +607,7 @@ void TMeshInputForm::CsvOutput() {
     try {
         WriteMeshDataCsv(*FInputData, path.toStdString());
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(UserMessage(e));
     }
 }
 
