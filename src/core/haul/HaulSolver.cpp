@@ -379,7 +379,11 @@ bool TInputData::CalcEfficiency() {
     };
 
     THaulProblem problem;
-    CheckedMul(CheckedInt32(nC), CheckedInt32(nF));
+    // Tens of thousands of blocks each way (only a damaged file holds them)
+    // would ask for gigabytes that the system may promise and then not give,
+    // ending the program instead of refusing.
+    if (std::int64_t(CheckedMul(CheckedInt32(nC), CheckedInt32(nF))) > kMaxHaulPairs)
+        throw EKaveltoError(std::string(kOutOfMemoryText));
     problem.Supply.reserve(nC);
     for (const TCarryCutData& cut : FCarryCutList) {
         problem.Supply.push_back(cut.CV[0]);
