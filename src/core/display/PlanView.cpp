@@ -12,7 +12,11 @@ bool TPlanViewState::SetScale(double value) {
     if (std::isnan(value))
         return false;
     const double scale = std::clamp(value, kMinViewScale, kMaxViewScale);
-    if (rnd((FScale - scale) * 1000) == 0)
+    // Changes below a thousandth are noise of zooming back and forth; but near
+    // the smallest scale a whole zoom step (a sixteenth of a doubling, 4.4 %)
+    // is below a thousandth too, and 拡大 would never leave it. A change of a
+    // percent or more of the scale is always taken.
+    if (rnd((FScale - scale) * 1000) == 0 && std::abs(FScale - scale) < FScale / 100)
         return false;
     FScale = scale;
     return true;
