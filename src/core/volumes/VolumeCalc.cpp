@@ -16,12 +16,25 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <utility>
 
 namespace kavelto {
 
 namespace {
+
+// How many meshes of calculation area a mesh point may stand for: a road ten
+// meshes wide along the diagonal of its box needs about a hundred, and any
+// site gets a million meshes whatever it holds. A few points thousands of
+// meshes apart are a mistyped coordinate, whose calculation would take
+// gigabytes and minutes for nothing.
+constexpr std::int64_t kAreaPerPoint = 1024;
+constexpr std::int64_t kAreaForAnySite = std::int64_t(1) << 20;
+// %d..%d: the extent of the mesh numbers, X then Y.
+constexpr std::string_view kSpreadText =
+    "メッシュ点の範囲 (X %d～%d, Y %d～%d) が点の数に比べて広すぎるため、"
+    "土量計算を中止しました。座標の誤りがないか確認してください。";
 
 // %d, %d: the point's X and Y; %s: the value, as the mesh editor titles it.
 constexpr std::string_view kNonFiniteText =
@@ -416,6 +429,24 @@ bool TInputData::Calcrate() {
             if (const char* value = c.NonFiniteValue(g))
                 throw EKaveltoError(
                     FormatMessage(FormatMessage(FormatMessage(kNonFiniteText, g.X), g.Y), value));
+        }
+        const TIntRect area = GetMeshArea();
+        const std::int64_t meshes =
+            (std::int64_t(area.Right) - area.Left + 1) * (std::int64_t(area.Bottom) - area.Top + 1);
+        if (meshes > kAreaPerPoint * FLiveCount + kAreaForAnySite) {
+            std::int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+            for (const TGridData& g : FGridList) {
+                if (g.DelFlg)
+                    continue;
+                x0 = std::min(x0, g.X);
+                y0 = std::min(y0, g.Y);
+                x1 = std::max(x1, g.X);
+                y1 = std::max(y1, g.Y);
+            }
+            std::string message(kSpreadText);
+            for (const std::int32_t v : {x0, x1, y0, y1})
+                message = FormatMessage(message, v);
+            throw EKaveltoError(message);
         }
         MakeXYIndex();
         FGridCalcList.clear();

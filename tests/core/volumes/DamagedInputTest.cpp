@@ -169,5 +169,31 @@ TEST(DamagedInput, ANonFiniteValueStopsTheCalculationNamingThePoint) {
     }
 }
 
+// One mistyped coordinate spreads the calculation area over millions of
+// meshes that hold nothing: the calculation stops with the extent of the
+// points instead of taking gigabytes and minutes. A long thin site of the
+// same few points still calculates.
+TEST(DamagedInput, AFewPointsSpreadOverMillionsOfMeshesAreRefusedWithTheirExtent) {
+    TInputData doc;
+    MakeTwoPointSite(doc);
+    ASSERT_TRUE(doc.Calcrate());
+    AddPoint(doc, {.X = 30000, .Y = 30000, .GH = 10, .FH = 9});
+    std::string message = "(calculated)";
+    try {
+        doc.Calcrate();
+    } catch (const EKaveltoError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, "メッシュ点の範囲 (X 0～30000, Y 0～30000) が点の数に比べて広すぎるため、"
+                       "土量計算を中止しました。座標の誤りがないか確認してください。");
+    EXPECT_EQ(doc.CalcMeshCount(), 0);
+    EXPECT_FALSE(doc.GetPhase(2));
+
+    doc.DeleteMeshData(30000, 30000);
+    AddPoint(doc, {.X = 900, .Y = 900, .GH = 10, .FH = 9}); // a million meshes: any site may have them
+    EXPECT_TRUE(doc.Calcrate());
+    EXPECT_EQ(doc.CalcMeshCount(), 3);
+}
+
 } // namespace
 } // namespace kavelto::test
