@@ -289,8 +289,8 @@ private:
 void TPlanPainter::FindVisibleBand() {
     const TCanvasRect clip = C.ClipRect();
     FClip = {double(clip.Left), double(clip.Top), double(clip.Right), double(clip.Bottom)};
-    FPixelsPerMetre = std::abs(D.RasterScale()) * FScale;
-    if (!(std::isfinite(FPixelsPerMetre) && FPixelsPerMetre > 0 && std::isfinite(FScale) && FScale > 0))
+    FPixelsPerMetre = std::abs(D.RasterScale() * FScale);
+    if (!(std::isfinite(FPixelsPerMetre) && FPixelsPerMetre > 0))
         return;
     const double xs[2] = {FClip.Left, FClip.Right};
     const double ys[2] = {FClip.Top, FClip.Bottom};
