@@ -32,7 +32,8 @@ public:
     void SetMeshArea(const TIntRect& area) { FMeshArea = area; }
 
     // Clamps to 0.01..100 and ignores a change below a thousandth (so that
-    // zooming back and forth does not creep). True when the scale changed:
+    // zooming back and forth does not creep) unless it is a percent of the
+    // scale or more (a zoom step near the smallest scale). True when the scale changed:
     // the window then rebuilds its reduced copy of the image if the scale is
     // below 1.
     bool SetScale(double value);
