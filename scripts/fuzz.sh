@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Fuzzes the project file reader with libFuzzer for a bounded time.
-#   scripts/fuzz.sh [SECONDS]          run (default 120 s); new inputs go to build-fuzz/corpus/
-#   scripts/fuzz.sh --merge [SECONDS]  run, then add the inputs that reach new code to
-#                                      tests/data/fuzz-corpus/ (replayed by the core tests)
-# A crash leaves its input as build-fuzz/crash-* and makes the script fail.
+# Fuzzes the core with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, each
+# target for a bounded time, one after the other.
+#   scripts/fuzz.sh [--merge] [SECONDS] [TARGET...]
+#     SECONDS  per target (default 120)
+#     TARGET   projectfile  the project file reader
+#              calcrate     load, then the volume calculation and the blocks
+#              haul         load, then the haul assignment and the haul driver with routes
+#              plan         load, then every plan page on a recording canvas of a view's size
+#              csv          the CSV import of mesh points
+#              (default: all of them)
+#     --merge  afterwards add the inputs that reach new code to the target's corpus
+# Corpora: tests/data/fuzz-corpus/ (projectfile) and tests/data/fuzz-corpus-TARGET/, all
+# replayed by CTest (fuzz_replay_*). New inputs of a run go to build-fuzz/corpus-TARGET/.
+# An input that crashes, leaks, runs out of memory or time is kept as
+# build-fuzz/TARGET-crash-* (and the like) and copied into the target's corpus as found-*, so
+# that the replay fails until the fault is mended; the script then fails.
 # Not part of CI: a fuzz run is open-ended by nature.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+all_targets=(projectfile calcrate haul plan csv)
 merge=0
-if [ "${1:-}" = "--merge" ]; then
-    merge=1
-    shift
-fi
-seconds="${1:-120}"
+seconds=120
+targets=()
+for arg in "$@"; do
+    case "$arg" in
+        --merge) merge=1 ;;
+        [0-9]*) seconds="$arg" ;;
+        projectfile | calcrate | haul | plan | csv) targets+=("$arg") ;;
+        *)
+            echo "usage: $0 [--merge] [SECONDS] [projectfile|calcrate|haul|plan|csv...]" >&2
+            exit 2
+            ;;
+    esac
+done
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
 scripts/deps.sh
 
@@ -23,15 +44,53 @@ if [ ! -f build-fuzz/build.ninja ]; then
         -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
         -DKAVELTO_BUILD_UI=OFF -DKAVELTO_BUILD_BENCH=OFF -DKAVELTO_BUILD_FUZZ=ON
 fi
-cmake --build build-fuzz -j2 --target fuzz_projectfile
+cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
 
-mkdir -p build-fuzz/corpus
-# The committed corpus seeds the run; the limits make an allocation that the
-# input cannot justify show up as a failure.
-build-fuzz/fuzz/fuzz_projectfile -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
-    -max_len=16384 -artifact_prefix=build-fuzz/ -print_final_stats=1 \
-    build-fuzz/corpus tests/data/fuzz-corpus
+corpus_of() {
+    if [ "$1" = projectfile ]; then echo tests/data/fuzz-corpus; else echo "tests/data/fuzz-corpus-$1"; fi
+}
 
-if [ "$merge" = 1 ]; then
-    build-fuzz/fuzz/fuzz_projectfile -merge=1 -artifact_prefix=build-fuzz/ tests/data/fuzz-corpus build-fuzz/corpus
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+summary=()
+for t in "${targets[@]}"; do
+    corpus=$(corpus_of "$t")
+    work="build-fuzz/corpus-$t"
+    mkdir -p "$work" "$corpus"
+    seeds=("$corpus")
+    # The project file corpus seeds every target that starts by loading a project.
+    case "$t" in calcrate | haul | plan) seeds+=(tests/data/fuzz-corpus) ;; esac
+    log="build-fuzz/$t.log"
+    echo "== fuzz_$t for ${seconds} s (log: $log)"
+    rm -f build-fuzz/"$t"-crash-* build-fuzz/"$t"-leak-* build-fuzz/"$t"-oom-* build-fuzz/"$t"-timeout-*
+    set +e
+    # The limits make an allocation the input cannot justify, and an input that keeps one
+    # target busy for seconds, show up as findings.
+    "build-fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=20 \
+        -max_len=16384 -artifact_prefix="build-fuzz/$t-" -print_final_stats=1 \
+        "$work" "${seeds[@]}" >"$log" 2>&1
+    rc=$?
+    set -e
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    found=0
+    for f in build-fuzz/"$t"-crash-* build-fuzz/"$t"-leak-* build-fuzz/"$t"-oom-* build-fuzz/"$t"-timeout-*; do
+        [ -e "$f" ] || continue
+        found=$((found + 1))
+        cp "$f" "$corpus/found-$(basename "$f" | sed "s/^$t-//")"
+    done
+    if [ "$rc" -ne 0 ] || [ "$found" -gt 0 ]; then
+        failed+=("$t")
+        tail -40 "$log"
+    fi
+    if [ "$merge" = 1 ]; then
+        "build-fuzz/fuzz/fuzz_$t" -merge=1 -max_len=16384 -timeout=20 -artifact_prefix="build-fuzz/$t-" \
+            "$corpus" "$work" >>"$log" 2>&1 || true
+    fi
+    summary+=("fuzz_$t: ${execs:-?} executions in ${seconds} s, $found finding(s), exit $rc, corpus $(find "$corpus" -type f | wc -l) files")
+done
+
+printf '%s\n' "${summary[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "findings in: ${failed[*]} (inputs copied into their corpora as found-*)" >&2
+    exit 1
 fi

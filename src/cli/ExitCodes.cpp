@@ -77,7 +77,8 @@ int RunCommandLine(CLI::App& app, int argc, char** argv) {
                   << '\n';
         return kExitRefused;
     } catch (const std::exception& e) {
-        std::cerr << app.get_name() << ": " << e.what() << '\n';
+        // Japanese, as the program says it, not the library's text.
+        std::cerr << app.get_name() << ": " << UserMessage(e) << '\n';
         return kExitRefused;
     }
     return kExitDone;

@@ -282,6 +282,21 @@ def spread_points():
     return out
 
 
+# A block size of -3 in an old file with phase 2 set: the volumes are
+# computed while loading, and the mesh area once snapped past the points.
+def negative_block_size():
+    out = header(2, 5, "negative block", calc=0, rnd=0, solid=0, rate=0, layer=1, span=10.0)
+    out += settings2(3, 0, (-3, -3), (0, 0), [1e99, 1e99] + [0.0] * 8, [True, True] + [False] * 8,
+                     [0.0, 1.0] + [0.0] * 8, (0, 0), [False, False, False])
+    out += soil_table(DEFAULT_SOILS)
+    out += mesh_points([(0, 0, 10.0, 9.0, 0.0, 0.0, (0.0,) * 5),
+                        (3, 0, 10.0, 8.0, 0.0, 0.0, (0.0,) * 5),
+                        (4, 5, 10.0, 11.0, 0.0, 0.0, (0.0,) * 5)])
+    out += section5([], [], [[], [], []], [0] * 32, [0] * 32, [False] * 32)
+    out += phases([1, 1, 1, 0, 0, 0, 0, 0, 0, 0])
+    return out
+
+
 # v1.msh: three flag bytes in place of the settings block, data version 3
 # (five soil entries), phase 2 clear.
 def v1(phase2=False):
@@ -373,6 +388,7 @@ def main():
         "v1-phase2.msh": v1(phase2=True),
         "negative-counts.msh": negative_counts(),
         "new-document.msh": new_document(),
+        "negative-block-size.msh": negative_block_size(),
     }
     files.update(refusals())
     for name, data in sorted(files.items()):

@@ -20,6 +20,7 @@
 //
 // Colours are 0x00BBGGRR, as in the project file: red is 0x0000FF.
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -128,9 +129,19 @@ struct TCanvasFont {
     friend bool operator==(const TCanvasFont&, const TCanvasFont&) = default;
 };
 
+// A box that holds every pixel position: the extent of a surface that has none
+// of its own.
+inline constexpr TCanvasRect kUnboundedCanvasRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+
 class TCanvas {
 public:
     virtual ~TCanvas() = default;
+
+    // The pixels of the surface that can show anything: the view, the image,
+    // the drawing. What lies wholly outside changes nothing, so the plan
+    // leaves it out and its cost follows what is seen, not the extent of the
+    // site. Unbounded unless the surface has an extent.
+    virtual TCanvasRect ClipRect() const { return kUnboundedCanvasRect; }
 
     TCanvasPen& Pen() { return FPen; }
     const TCanvasPen& Pen() const { return FPen; }

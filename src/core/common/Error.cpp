@@ -1,6 +1,7 @@
 #include "core/common/Error.h"
 
 #include <charconv>
+#include <new>
 
 namespace kavelto {
 
@@ -35,6 +36,23 @@ std::string FormatMessage(std::string_view text, int value) {
 
 std::string FormatMessage(std::string_view text, std::string_view value) {
     return ReplaceFirst(text, "%s", value);
+}
+
+std::string UserMessage(const std::exception& e) {
+    if (dynamic_cast<const EKaveltoError*>(&e) != nullptr)
+        return e.what();
+    // std::length_error is what a container says when asked for more than any
+    // allocation can hold: for the engineer that is memory running out too.
+    if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr ||
+        dynamic_cast<const std::length_error*>(&e) != nullptr)
+        return std::string(kOutOfMemoryText);
+    std::string message(kInternalErrorText);
+    const std::string_view detail = e.what();
+    if (!detail.empty()) {
+        message += '\n';
+        message += detail;
+    }
+    return message;
 }
 
 void RaiseOverflow() {

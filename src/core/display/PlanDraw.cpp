@@ -10,9 +10,11 @@
 #include "core/document/DataUnit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kavelto {
@@ -102,6 +104,54 @@ std::string HaulVolume(std::int32_t v) {
     return FormatNumber("%.0n", v);
 }
 
+// The run of parallel grid lines with indices first, first + step, ... up to
+// last, line i lying at i·span − c metres across the run. Calls draw(i) for the
+// lines that can show: those inside the band [lo, hi] (metres; NaN or an empty
+// band narrows nothing), and of those, where the lines crowd closer than half
+// a pixel (pixels: view pixels between neighbours), only every k-th, with k
+// such that the lines kept are still at most half a pixel apart: they colour
+// the pixels all of them would, at a cost that follows the view's size, not
+// the site's.
+// The last line of the run is always among them.
+template <class TDraw>
+void ForEachGridLine(std::int64_t first, std::int64_t last, std::int64_t step, double span, double c,
+                     double lo, double hi, double pixels, TDraw draw) {
+    if (first > last || step < 1)
+        return;
+    const std::int64_t jLast = (last - first) / step;
+    std::int64_t jFrom = 0;
+    std::int64_t jTo = jLast;
+    if (std::isfinite(span) && span != 0 && lo <= hi) {
+        double a = (lo + c) / span;
+        double b = (hi + c) / span;
+        if (a > b)
+            std::swap(a, b);
+        const double ja = std::floor((a - double(first)) / double(step)) - 1;
+        const double jb = std::ceil((b - double(first)) / double(step)) + 1;
+        if (!(ja <= double(jLast) && jb >= 0))
+            return;
+        if (ja > 0)
+            jFrom = std::int64_t(ja);
+        if (jb < double(jLast))
+            jTo = std::int64_t(jb);
+    }
+    const std::int64_t count = jTo - jFrom + 1;
+    // Kept lines half a pixel apart at most: their rounded positions then
+    // step by no more than one pixel, so no pixel column between them is
+    // missed (a whole pixel apart, halves rounding to even would pair them up).
+    std::int64_t k = 1;
+    if (!(pixels >= 0.5)) {
+        const double perHalfPixel = pixels > 0 ? std::floor(0.5 / pixels) : double(count);
+        k = perHalfPixel >= double(count) ? count : std::max<std::int64_t>(1, std::int64_t(perHalfPixel));
+    }
+    // Multiples of k counted from the first line of the whole run, so that
+    // panning does not change which lines are kept.
+    for (std::int64_t j = (jFrom + k - 1) / k * k; j <= jTo; j += k)
+        draw(first + j * step);
+    if (k > 1 && jLast >= jFrom && jLast <= jTo && jLast % k != 0)
+        draw(first + jLast * step);
+}
+
 } // namespace
 
 // One plan page being drawn: the document, the canvas, the view and what the
@@ -112,7 +162,9 @@ public:
         : D(doc), C(canvas), FScale(scale), FBase(base), FSavedFont(canvas.Font()),
           FTransform((doc.UpdateAxisAngles(), doc.FBaseRotate), doc.RasterRotate(), doc.RasterScale(),
                      doc.FRasterPos),
-          FArea(doc.GetMeshArea()), FCode(doc.OrientationCode()), FSpan(doc.MeshSpan()) {}
+          FArea(doc.GetMeshArea()), FCode(doc.OrientationCode()), FSpan(doc.MeshSpan()) {
+        FindVisibleBand();
+    }
     // Texts select the plan's font; the caller gets its own font back.
     ~TPlanPainter() { C.Font() = FSavedFont; }
     TPlanPainter(const TPlanPainter&) = delete;
@@ -126,6 +178,46 @@ private:
         return ToCanvas(RasterToViewPos(FTransform.ToRaster(x, y), FBase, FScale));
     }
     TCanvasPoint View(TDoublePoint p) const { return View(p.X, p.Y); }
+    // The view position of mesh metres before rounding: far-away things are
+    // judged here, before they could leave the range of a pixel.
+    TDoublePoint ViewExact(double x, double y) const {
+        const TDoublePoint r = FTransform.ToRaster(x, y);
+        return {(r.X - FBase.X) * FScale, (r.Y - FBase.Y) * FScale};
+    }
+    TDoublePoint ViewExact(TDoublePoint p) const { return ViewExact(p.X, p.Y); }
+    // Whether anything within `margin` pixels of view point v can show.
+    bool Shows(TDoublePoint v, double margin) const {
+        return v.X >= FClip.Left - margin && v.X <= FClip.Right + margin && v.Y >= FClip.Top - margin &&
+               v.Y <= FClip.Bottom + margin;
+    }
+    // How far a text in the current font reaches from its anchor, whichever
+    // way it turns: its cell's width plus its height.
+    double TextReach(const std::string& text) const {
+        const double h = std::max(1, C.Font().Height);
+        return TextColumns(text) * h / 2 + h + 2;
+    }
+    void FindVisibleBand();
+    // The view's band in mesh metres along X and Y; NaN (nothing narrowed)
+    // when the view's placement is not known.
+    double BandX0() const { return FBandKnown ? FBandX0 : NAN; }
+    double BandX1() const { return FBandKnown ? FBandX1 : NAN; }
+    double BandY0() const { return FBandKnown ? FBandY0 : NAN; }
+    double BandY1() const { return FBandKnown ? FBandY1 : NAN; }
+    // Shortens the segment from a to b along one mesh axis to the visible band
+    // [lo, hi] (a pixel or two wider); false when none of it is in the band.
+    bool ClipToBand(double& a, double& b, double lo, double hi) const {
+        if (!FBandKnown)
+            return true;
+        lo -= FBandMargin;
+        hi += FBandMargin;
+        double& low = a <= b ? a : b;
+        double& high = a <= b ? b : a;
+        if (high < lo || low > hi)
+            return false;
+        low = std::max(low, lo);
+        high = std::min(high, hi);
+        return true;
+    }
     // Pixels of p percent of the mesh span at this view.
     std::int32_t Px(double p) const { return PixelRound(p / 100 * FSpan * D.RasterScale() * FScale); }
     double Metres(double p) const { return p / 100 * FSpan; }
@@ -152,8 +244,10 @@ private:
         C.Brush().Style = TBrushStyle::Clear;
     }
     void Text(TDoublePoint anchor, const std::string& text) {
-        const TCanvasPoint p = View(anchor);
-        C.TextOut(p.X, p.Y, text);
+        const TDoublePoint v = ViewExact(anchor.X, anchor.Y);
+        if (!Shows(v, TextReach(text)))
+            return;
+        C.TextOut(PixelRound(v.X), PixelRound(v.Y), text);
     }
 
     void DrawMeshLines(double e);
@@ -163,9 +257,8 @@ private:
                      std::int32_t markRadius, double markMetres, double u);
     void Centroid(double x, double y, TColor color, std::int32_t markNo, std::int32_t radius,
                   const std::string* label);
-    void HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t largestBlock,
-                   std::int32_t labelHeight, std::int32_t numberHeight, double u, double a, double bw,
-                   double bh);
+    void HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t labelHeight,
+                   std::int32_t numberHeight, double u, double a, double bw, double bh);
 
     TInputData& D;
     TCanvas& C;
@@ -176,14 +269,63 @@ private:
     TIntRect FArea;
     std::int32_t FCode;
     double FSpan;
+    // The canvas's visible pixels, and the mesh metres they show: the box
+    // around the visible corners (the plan may be turned), known when the view
+    // maps metres to pixels at a finite, non-zero scale.
+    struct {
+        double Left, Top, Right, Bottom;
+    } FClip{};
+    bool FBandKnown = false;
+    double FBandX0 = 0, FBandX1 = 0, FBandY0 = 0, FBandY1 = 0;
+    double FBandMargin = 0; // two pixels in metres
+    double FPixelsPerMetre = 0;
 };
+
+void TPlanPainter::FindVisibleBand() {
+    const TCanvasRect clip = C.ClipRect();
+    FClip = {double(clip.Left), double(clip.Top), double(clip.Right), double(clip.Bottom)};
+    FPixelsPerMetre = std::abs(D.RasterScale() * FScale);
+    if (!(std::isfinite(FPixelsPerMetre) && FPixelsPerMetre > 0))
+        return;
+    const double xs[2] = {FClip.Left, FClip.Right};
+    const double ys[2] = {FClip.Top, FClip.Bottom};
+    bool first = true;
+    for (double vx : xs) {
+        for (double vy : ys) {
+            const TDoublePoint m = FTransform.ToMesh(vx / FScale + FBase.X, vy / FScale + FBase.Y);
+            if (first) {
+                FBandX0 = FBandX1 = m.X;
+                FBandY0 = FBandY1 = m.Y;
+                first = false;
+            }
+            FBandX0 = std::min(FBandX0, m.X);
+            FBandX1 = std::max(FBandX1, m.X);
+            FBandY0 = std::min(FBandY0, m.Y);
+            FBandY1 = std::max(FBandY1, m.Y);
+        }
+    }
+    FBandMargin = 2 / FPixelsPerMetre;
+    FBandKnown = std::isfinite(FBandX0) && std::isfinite(FBandX1) && std::isfinite(FBandY0) &&
+                 std::isfinite(FBandY1) && std::isfinite(FBandMargin);
+}
 
 void TPlanPainter::DrawMeshLines(double e) {
     const TIntRect& a = FArea;
-    for (std::int64_t i = a.Left; i <= a.Right; ++i)
-        Line(double(i) * FSpan, (a.Top - e) * FSpan, double(i) * FSpan, (a.Bottom + e) * FSpan);
-    for (std::int64_t j = a.Top; j <= a.Bottom; ++j)
-        Line((a.Left - e) * FSpan, double(j) * FSpan, (a.Right + e) * FSpan, double(j) * FSpan);
+    // A grid line per mesh column and row of the area: only those in the view
+    // are drawn, and only as far as the view reaches.
+    const double pixels = std::abs(FSpan) * FPixelsPerMetre;
+    ForEachGridLine(a.Left, a.Right, 1, FSpan, 0, BandX0(), BandX1(), pixels, [&](std::int64_t i) {
+        double y0 = (a.Top - e) * FSpan;
+        double y1 = (a.Bottom + e) * FSpan;
+        if (ClipToBand(y0, y1, FBandY0, FBandY1))
+            Line(double(i) * FSpan, y0, double(i) * FSpan, y1);
+    });
+    ForEachGridLine(a.Top, a.Bottom, 1, FSpan, 0, BandY0(), BandY1(), pixels, [&](std::int64_t j) {
+        double x0 = (a.Left - e) * FSpan;
+        double x1 = (a.Right + e) * FSpan;
+        if (ClipToBand(x0, x1, FBandX0, FBandX1))
+            Line(x0, double(j) * FSpan, x1, double(j) * FSpan);
+    });
 }
 
 void TPlanPainter::DrawBlockLines() {
@@ -195,10 +337,21 @@ void TPlanPainter::DrawBlockLines() {
     // stepping by it would never end.
     if (sx < 1 || sy < 1)
         return;
-    for (std::int64_t x = a.Left; x <= std::int64_t(a.Right) + 1; x += sx)
-        Line(double(x) * FSpan - c, a.Top * FSpan - c, double(x) * FSpan - c, a.Bottom * FSpan + c);
-    for (std::int64_t y = a.Top; y <= std::int64_t(a.Bottom) + 1; y += sy)
-        Line(a.Left * FSpan - c, double(y) * FSpan - c, a.Right * FSpan + c, double(y) * FSpan - c);
+    const double pixels = std::abs(FSpan) * FPixelsPerMetre;
+    ForEachGridLine(a.Left, std::int64_t(a.Right) + 1, sx, FSpan, c, BandX0(), BandX1(), pixels * double(sx),
+                    [&](std::int64_t x) {
+                        double y0 = a.Top * FSpan - c;
+                        double y1 = a.Bottom * FSpan + c;
+                        if (ClipToBand(y0, y1, FBandY0, FBandY1))
+                            Line(double(x) * FSpan - c, y0, double(x) * FSpan - c, y1);
+                    });
+    ForEachGridLine(a.Top, std::int64_t(a.Bottom) + 1, sy, FSpan, c, BandY0(), BandY1(), pixels * double(sy),
+                    [&](std::int64_t y) {
+                        double x0 = a.Left * FSpan - c;
+                        double x1 = a.Right * FSpan + c;
+                        if (ClipToBand(x0, x1, FBandX0, FBandX1))
+                            Line(x0, double(y) * FSpan - c, x1, double(y) * FSpan - c);
+                    });
 }
 
 void TPlanPainter::DrawAxisNumbers(double e) {
@@ -209,27 +362,37 @@ void TPlanPainter::DrawAxisNumbers(double e) {
     if (a.Left == a.Right && a.Top == a.Bottom)
         return;
     const TAxisNumberPlace& place = kAxisNumberPlaces[FCode];
-    for (std::int64_t i = a.Left; i <= a.Right; ++i) {
-        const std::string text = FormatNumber("%d", i);
-        const double w = TextColumns(text) * 0.125;
-        const double x = (double(i) + place.ColumnX.At(w)) * FSpan;
-        Text({x, (a.Top - e + place.TopY.At(w)) * FSpan}, text);
-        Text({x, (a.Bottom + e + place.BottomY.At(w)) * FSpan}, text);
-    }
-    for (std::int64_t j = a.Top; j <= a.Bottom; ++j) {
-        const std::string text = FormatNumber("%d", j);
-        const double w = TextColumns(text) * 0.125;
-        const double y = (double(j) + place.RowY.At(w)) * FSpan;
-        Text({(a.Left - e + place.LeftX.At(w)) * FSpan, y}, text);
-        Text({(a.Right + e + place.RightX.At(w)) * FSpan, y}, text);
-    }
+    // A number stands within a few spans of its grid line and is at most
+    // eleven characters long: the band is widened by that much, and each text
+    // is then judged by where it really lands. The numbers follow the grid
+    // lines drawn.
+    const double pixels = std::abs(FSpan) * FPixelsPerMetre;
+    const double reach = 4 * std::abs(FSpan) + (8.0 * C.Font().Height + 2) * FBandMargin / 2;
+    ForEachGridLine(a.Left, a.Right, 1, FSpan, 0, BandX0() - reach, BandX1() + reach, pixels,
+                    [&](std::int64_t i) {
+                        const std::string text = FormatNumber("%d", i);
+                        const double w = TextColumns(text) * 0.125;
+                        const double x = (double(i) + place.ColumnX.At(w)) * FSpan;
+                        Text({x, (a.Top - e + place.TopY.At(w)) * FSpan}, text);
+                        Text({x, (a.Bottom + e + place.BottomY.At(w)) * FSpan}, text);
+                    });
+    ForEachGridLine(a.Top, a.Bottom, 1, FSpan, 0, BandY0() - reach, BandY1() + reach, pixels,
+                    [&](std::int64_t j) {
+                        const std::string text = FormatNumber("%d", j);
+                        const double w = TextColumns(text) * 0.125;
+                        const double y = (double(j) + place.RowY.At(w)) * FSpan;
+                        Text({(a.Left - e + place.LeftX.At(w)) * FSpan, y}, text);
+                        Text({(a.Right + e + place.RightX.At(w)) * FSpan, y}, text);
+                    });
 }
 
 void TPlanPainter::PointValues(TDoublePoint point, const std::vector<std::string>& lines, std::int32_t key,
                                std::int32_t markRadius, double markMetres, double u) {
     if (D.MeshPointPloted()) {
         SetPen(clRed, 1);
-        D.PlotDraw(C, RasterToViewPos(FTransform.ToRaster(point.X, point.Y), FBase, FScale), 0, markRadius);
+        const TDoublePoint v = ViewExact(point.X, point.Y);
+        if (Shows(v, double(markRadius) + 2))
+            D.PlotDraw(C, TIntPoint{PixelRound(v.X), PixelRound(v.Y)}, 0, markRadius);
     }
     const auto k = static_cast<std::int32_t>(lines.size());
     for (std::int32_t j = 0; j < k; ++j) {
@@ -243,13 +406,20 @@ void TPlanPainter::Centroid(double x, double y, TColor color, std::int32_t markN
     SetPen(color, 1);
     C.Brush().Color = color;
     C.Brush().Style = TBrushStyle::Solid;
-    const TIntPoint p = RasterToViewPos(FTransform.ToRaster(x, y), FBase, FScale);
-    D.PlotDraw(C, p, markNo, radius);
-    if (label) {
+    const TDoublePoint v = ViewExact(x, y);
+    const double reach = double(radius) + 2 + (label ? double(radius) + TextReach(*label) : 0);
+    if (Shows(v, reach)) {
+        const TIntPoint p{PixelRound(v.X), PixelRound(v.Y)};
+        D.PlotDraw(C, p, markNo, radius);
+        if (label) {
+            C.Font().Color = color;
+            C.Brush().Style = TBrushStyle::Clear;
+            C.TextOut(CheckedPixel(std::int64_t(p.X) + radius), CheckedPixel(std::int64_t(p.Y) + radius / 2),
+                      *label);
+        }
+    } else if (label) {
         C.Font().Color = color;
         C.Brush().Style = TBrushStyle::Clear;
-        C.TextOut(CheckedPixel(std::int64_t(p.X) + radius), CheckedPixel(std::int64_t(p.Y) + radius / 2),
-                  *label);
     }
 }
 
@@ -350,11 +520,9 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
     const double a = d * FSpan;
     const std::int32_t lines = D.DrawableViewItemCount(2);
 
-    std::int32_t largest = 0;
     if (D.GetPhase(3)) {
         for (const TBlockCalcData& b : D.FBlockCalcList) {
             const TDoublePoint corner{b.X * FSpan * sx + ox * FSpan, b.Y * FSpan * sy + oy * FSpan};
-            largest = std::max(largest, b.Num);
             if (numbers) {
                 TextFont(numberHeight, clBlack);
                 Text(BlockTextPos(FCode, corner, -1, lines, u, 0, a, bw, bh), FormatNumber("%d", b.Num));
@@ -392,13 +560,15 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
         SetPen(clRed, 1);
         C.Brush().Color = clAqua;
         C.Brush().Style = TBrushStyle::Solid;
-        const TIntPoint p =
-            RasterToViewPos(FTransform.ToRaster(D.BlockControlPosX(), D.BlockControlPosY()), FBase, FScale);
-        D.PlotDraw(C, p, 3, markRadius);
-        D.PlotDraw(C, p, 4, markRadius);
+        const TDoublePoint v = ViewExact(D.BlockControlPosX(), D.BlockControlPosY());
+        if (Shows(v, double(markRadius) + 2)) {
+            const TIntPoint p{PixelRound(v.X), PixelRound(v.Y)};
+            D.PlotDraw(C, p, 3, markRadius);
+            D.PlotDraw(C, p, 4, markRadius);
+        }
     }
 
-    HaulLines(inLine, outLine, lengthFlg, largest, textHeight, numberHeight, u, a, bw, bh);
+    HaulLines(inLine, outLine, lengthFlg, textHeight, numberHeight, u, a, bw, bh);
 
     if (D.GetPhase(5)) {
         SetPen(clNavy, 1);
@@ -407,27 +577,26 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
     }
 }
 
-void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t largestBlock,
-                             std::int32_t labelHeight, std::int32_t numberHeight, double u, double a,
-                             double bw, double bh) {
+void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t labelHeight,
+                             std::int32_t numberHeight, double u, double a, double bw, double bh) {
     if (!((inLine && D.GetPhase(4)) || (outLine && D.GetPhase(6))))
         return;
     const std::int32_t key = FCode + 10;
     const std::int32_t classes = D.LengthGroupCount();
     // Labels of one block go on successive lines; all adjustment-point labels
-    // share counter 0. A haul may name a block beyond the largest drawn one
-    // (blocks not computed yet): the counters grow for it.
-    std::vector<std::int32_t> counters(std::size_t(std::max(largestBlock, 0)) + 1, 0);
+    // share counter 0. Counted per block that has labels: a block number
+    // says nothing about how many blocks there are (a file may hold any).
+    std::unordered_map<std::int32_t, std::int32_t> counters;
 
     auto label = [&](std::int32_t n, TDoublePoint stored, const std::string& text) {
         const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
-        const auto slot = static_cast<std::size_t>(std::max(n, 0));
-        if (slot >= counters.size())
-            counters.resize(slot + 1, 0);
-        const std::int32_t j = counters[slot]++;
-        const TCanvasPoint p = View(BlockTextPos(key, corner, j, 0, u, 0, a, bw, bh));
+        const std::int32_t j = counters[std::max(n, 0)]++;
+        const TDoublePoint v = ViewExact(BlockTextPos(key, corner, j, 0, u, 0, a, bw, bh));
         // Past the block number written at the same corner.
         const std::int32_t shift = PixelRound((DecimalDigits(std::max(n, 1)) + 0.1) * numberHeight) / 2;
+        if (!Shows(v, double(shift) + TextReach(text)))
+            return;
+        const TCanvasPoint p{PixelRound(v.X), PixelRound(v.Y)};
         C.TextOut(CheckedPixel(std::int64_t(p.X) + shift), p.Y, text);
     };
 

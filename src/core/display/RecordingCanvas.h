@@ -36,6 +36,11 @@ class TRecordingCanvas : public TCanvas {
 public:
     std::vector<TCanvasRecord> Records;
 
+    // A recording is unbounded unless given the extent it will be shown at
+    // (a printed figure's image, a test's view).
+    void SetClipRect(const TCanvasRect& rect) { FClip = rect; }
+    TCanvasRect ClipRect() const override { return FClip; }
+
     void Polyline(std::span<const TCanvasPoint> points) override;
     void Polygon(std::span<const TCanvasPoint> points) override;
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
@@ -55,6 +60,8 @@ protected:
 
 private:
     TCanvasRecord& Add(TCanvasOp op);
+
+    TCanvasRect FClip = kUnboundedCanvasRect;
 };
 
 } // namespace kavelto

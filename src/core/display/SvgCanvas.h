@@ -19,6 +19,9 @@ public:
     // A drawing of width × height pixels on a background colour.
     TSvgCanvas(std::int32_t width, std::int32_t height, TColor background = clWhite);
 
+    // The drawing's own extent: nothing outside it is shown.
+    TCanvasRect ClipRect() const override { return {0, 0, FWidth, FHeight}; }
+
     void Polyline(std::span<const TCanvasPoint> points) override;
     void Polygon(std::span<const TCanvasPoint> points) override;
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;

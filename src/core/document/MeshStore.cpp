@@ -13,7 +13,6 @@ namespace {
 // A block size of 0 is refused by the settings dialog but may come from a
 // damaged project file; the engineer gets a message instead of a crash.
 constexpr const char* kDivisionByZeroMessage = "0 による除算が発生しました。";
-constexpr const char* kOutOfMemoryMessage = "メモリが不足しています。";
 
 bool SameValues(const TGridData& a, const TGridData& b) {
     // Exact comparison on purpose: any edit, however small, is a change.
@@ -161,6 +160,11 @@ TIntRect TInputData::GetMeshArea() {
 
     const std::int32_t sx = FBlockSize.X;
     const std::int32_t sy = FBlockSize.Y;
+    // A negative size would snap the area past its own points (the index
+    // table would then be written outside); the file reader and the settings
+    // dialog never let one through, so only a caller's mistake gets here.
+    if (sx < 0 || sy < 0)
+        RaiseRange();
     const std::int32_t ox = Mod(FBlockPoint.X, sx);
     const std::int32_t oy = Mod(FBlockPoint.Y, sy);
     // The one-point method takes one mesh less on the far side; the volume
@@ -206,12 +210,17 @@ void TInputData::MakeXYIndex() {
     } catch (const std::bad_alloc&) {
         FXYtoIndex.clear();
         FXYtoIndex.shrink_to_fit();
-        throw EKaveltoError(kOutOfMemoryMessage);
+        throw EKaveltoError(std::string(kOutOfMemoryText));
     }
     for (std::size_t p = 0; p < FGridList.size(); ++p) {
         const TGridData& g = FGridList[p];
-        if (!g.DelFlg)
-            FXYtoIndex[std::size_t(XYToSlot(g.X, g.Y))] = std::int32_t(p + 1);
+        if (g.DelFlg)
+            continue;
+        // Every point lies inside the area by construction; should that ever
+        // fail, the calculation stops here rather than write outside the table.
+        if (g.X < FMinX || g.X > FMaxX || g.Y < FMinY || g.Y > FMaxY)
+            RaiseRange();
+        FXYtoIndex[std::size_t(XYToSlot(g.X, g.Y))] = std::int32_t(p + 1);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
 #include <utility>
 
 namespace kavelto {
@@ -198,6 +200,10 @@ void CheckRecalculationArea(TInputData& d) {
     const std::int64_t allowed = kAreaPerPoint * std::int64_t(d.GetInputMeshCount()) + kAreaForAnySite;
     if (slots > allowed)
         RaiseDamagedProjectFile();
+}
+
+std::int32_t BlockSizeOrDefault(std::int32_t stored) {
+    return stored >= 1 ? stored : 3;
 }
 
 } // namespace
@@ -396,8 +402,10 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
     } else {
         d.FGridDirect = r.Int32();
         d.FArrowStle = r.Int32();
-        d.FBlockSize.X = r.Int32();
-        d.FBlockSize.Y = r.Int32();
+        // A block is at least one mesh: a smaller size, which only a damaged or
+        // hand-edited file holds, reads as the 3 the settings dialog would store.
+        d.FBlockSize.X = BlockSizeOrDefault(r.Int32());
+        d.FBlockSize.Y = BlockSizeOrDefault(r.Int32());
         d.FBlockPoint.X = r.Int32();
         d.FBlockPoint.Y = r.Int32();
         for (double& v : d.FEtcDouble)
@@ -610,17 +618,32 @@ void TInputData::SaveToBytes(std::vector<std::uint8_t>& out) const {
     TProjectFile::Write(*this, w);
 }
 
-void TInputData::LoadFromBytes(std::span<const std::uint8_t> bytes) {
-    Initialize();
+void TProjectFile::Load(TInputData& d, const std::function<void()>& read) {
+    d.Initialize();
     try {
+        read();
+    } catch (const std::exception& e) {
+        std::string message;
+        if (dynamic_cast<const EKaveltoError*>(&e) != nullptr)
+            message = e.what();
+        else if (dynamic_cast<const std::bad_alloc*>(&e) != nullptr)
+            message = kOutOfMemoryText;
+        else
+            message = kNotProjectMessage;
+        // Nothing half-read stays on the screen: the views rebuild from a new
+        // project.
+        d.Initialize();
+        d.NotifyDataChange(CDT_AllData);
+        throw EKaveltoError(message);
+    }
+    d.NotifyDataChange(CDT_AllData);
+}
+
+void TInputData::LoadFromBytes(std::span<const std::uint8_t> bytes) {
+    TProjectFile::Load(*this, [this, bytes] {
         TByteReader r(bytes);
         TProjectFile::Read(*this, r);
-    } catch (...) {
-        // The views rebuild from whatever was read before the failure.
-        NotifyDataChange(CDT_AllData);
-        throw;
-    }
-    NotifyDataChange(CDT_AllData);
+    });
 }
 
 } // namespace kavelto

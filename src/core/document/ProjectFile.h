@@ -4,6 +4,7 @@
 // TInputData: the file holds the document's fields one by one.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,12 @@ public:
     // been reset; stops with the program's error at the first fault, leaving
     // what was read so far.
     static void Read(TInputData& d, TByteReader& r);
+    // Resets the document and runs read (which calls Read). A load that fails
+    // leaves a new project, not half a plan, and raises only the program's own
+    // error: a library's failure while reading (a size no allocation can have,
+    // say) means the file is not what it claims, except that memory really
+    // running out is said as such. CDT_AllData is raised either way.
+    static void Load(TInputData& d, const std::function<void()>& read);
 };
 
 } // namespace kavelto

@@ -10,12 +10,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +89,46 @@ fs::path TemporaryName(const fs::path& target, unsigned attempt) {
     return target.parent_path() / name;
 }
 
+// The process id N of the rest "N-C-A" of a temporary name (process id,
+// the process's counter, attempt), or 0 when the rest is not of that form.
+pid_t SavingProcess(std::string_view rest) {
+    std::int64_t numbers[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        std::size_t k = 0;
+        while (k < rest.size() && k < 12 && rest[k] >= '0' && rest[k] <= '9')
+            numbers[i] = numbers[i] * 10 + (rest[k++] - '0');
+        const bool last = i == 2;
+        if (k == 0 || (last ? k != rest.size() : (k >= rest.size() || rest[k] != '-')))
+            return 0;
+        rest.remove_prefix(last ? k : k + 1);
+    }
+    return numbers[0] > 0 && numbers[0] <= INT32_MAX ? pid_t(numbers[0]) : 0;
+}
+
+// A save that was killed (power cut, kill -9) leaves its hidden temporary file
+// next to the project, as large as the project. The next save of the same
+// project removes those whose process is gone; one of a process that still
+// runs may be a save in progress and stays.
+void RemoveLeftoverSaves(const fs::path& target) {
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".saving-";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const pid_t pid = SavingProcess(std::string_view(name).substr(prefix.size()));
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code statError;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), statError)))
+            ::unlink(it->path().c_str());
+    }
+}
+
 void SyncFolder(const fs::path& folder) {
     // Makes the new name itself durable; file systems that cannot sync a
     // folder have nothing to lose here.
@@ -119,6 +162,7 @@ private:
 void ReplaceFile(const std::string& fileName,
                  const std::function<void(const TByteWriter::TFlush& sink)>& write) {
     const fs::path target = SaveTarget(fileName);
+    RemoveLeftoverSaves(target);
     fs::path temporary;
     int fd = -1;
     for (unsigned attempt = 0; fd < 0; ++attempt) {
@@ -161,8 +205,7 @@ bool TInputData::FileSave(const std::string& fileName) {
 }
 
 void TInputData::FileLoad(const std::string& fileName) {
-    Initialize();
-    try {
+    TProjectFile::Load(*this, [this, &fileName] {
         const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             RaiseReadError(fileName, SystemReason(errno));
@@ -181,12 +224,7 @@ void TInputData::FileLoad(const std::string& fileName) {
             TByteReader r(bytes);
             TProjectFile::Read(*this, r);
         }
-    } catch (...) {
-        // The views rebuild from whatever was read before the failure.
-        NotifyDataChange(CDT_AllData);
-        throw;
-    }
-    NotifyDataChange(CDT_AllData);
+    });
 }
 
 } // namespace kavelto

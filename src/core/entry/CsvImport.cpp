@@ -7,9 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavelto {
 
@@ -21,10 +22,12 @@ constexpr std::array<std::string_view, kCsvColumnKinds> kThicknessTitles = {
 // With elevation input the four layer values are the tops of layers 2..5.
 constexpr std::array<std::string_view, 4> kElevationTitles = {"２層標高", "３層標高", "４層標高", "５層標高"};
 
-// Blanks and control characters, the separators of unquoted fields.
+// Blanks and control characters, the separators of unquoted fields. NUL and
+// DEL are control characters too: a stray NUL in front of a row must not glue
+// itself to the X value and make it unreadable.
 bool IsBlank(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 1 && u <= ' ';
+    return u <= ' ' || u == 0x7F;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -225,14 +228,36 @@ std::vector<TCsvFields> ReadCsvRows(std::string_view text, std::size_t maxFields
 }
 
 std::vector<TCsvFields> LoadCsvFile(const std::string& fileName, const TCsvLayout& layout) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
+    // A folder opens for reading on this system and reads as nothing; an
+    // import of "no rows" from it would be reported as a success.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         RaiseReadError(fileName, std::strerror(errno));
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        RaiseReadError(fileName, std::strerror(errno));
-    const std::string text = DecodeCsvText(buffer.str());
+    std::string bytes;
+    try {
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            RaiseReadError(fileName, std::strerror(errno));
+        if (S_ISDIR(st.st_mode))
+            RaiseReadError(fileName, std::strerror(EISDIR));
+        char chunk[65536];
+        for (;;) {
+            const ssize_t k = ::read(fd, chunk, sizeof chunk);
+            if (k == 0)
+                break;
+            if (k < 0) {
+                if (errno == EINTR)
+                    continue;
+                RaiseReadError(fileName, std::strerror(errno));
+            }
+            bytes.append(chunk, std::size_t(k));
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    const std::string text = DecodeCsvText(bytes);
     return ReadCsvRows(text, std::size_t(layout.ColCount));
 }
 

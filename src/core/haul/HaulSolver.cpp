@@ -561,7 +561,11 @@ THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::
                              const TRouteLookup& routes) {
     const std::size_t nC = cuts.size();
     const std::size_t nF = fills.size();
-    CheckedMul(CheckedInt32(nC), CheckedInt32(nF));
+    // Tens of thousands of blocks each way (only a damaged file holds them) would ask for
+    // gigabytes that the system may promise and then not give, ending the program instead of
+    // refusing.
+    if (std::int64_t(CheckedMul(CheckedInt32(nC), CheckedInt32(nF))) > kMaxHaulPairs)
+        throw EKaveltoError(std::string(kOutOfMemoryText));
     THaulProblem problem;
     problem.Supply.reserve(nC);
     for (const TCarryCutData& cut : cuts) {

@@ -20,6 +20,12 @@ namespace kavelto {
 
 class IProgress;
 
+// The most pairs of cut and fill blocks the route search and the assignment
+// take on (2^25): their tables of routes and costs are already gigabytes there.
+// Sites have hundreds of blocks; more pairs than this are refused as memory
+// the program will not ask for.
+inline constexpr std::int64_t kMaxHaulPairs = std::int64_t(1) << 25;
+
 struct THaulProblem {
     std::vector<std::int32_t> Supply; // m³ per cut block
     std::vector<std::int32_t> Demand; // m³ per fill block

@@ -1,5 +1,7 @@
 #include "core/haul/RouteSearch.h"
 
+#include "core/haul/HaulSolver.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -447,8 +449,11 @@ bool TInputData::CalcRoot() {
     progress.SetMax(static_cast<int>(FCarryCutList.size()));
     FAllCarryList.clear();
     FRouteIndexBuilt = false;
-    FAllCarryList.reserve(
-        std::size_t(CheckedMul(CheckedInt32(FCarryCutList.size()), CheckedInt32(FCarryBankList.size()))));
+    const std::int32_t pairs =
+        CheckedMul(CheckedInt32(FCarryCutList.size()), CheckedInt32(FCarryBankList.size()));
+    if (pairs > kMaxHaulPairs)
+        throw EKaveltoError(std::string(kOutOfMemoryText));
+    FAllCarryList.reserve(std::size_t(pairs));
     for (std::size_t i = 0; i < FCarryCutList.size(); ++i) {
         progress.SetPosition(static_cast<int>(i));
         const TCarryCutData& cut = FCarryCutList[i];

@@ -9,16 +9,36 @@
 #include "core/document/DataUnit.h"
 
 #include "core/common/Checked.h"
+#include "core/common/Error.h"
 #include "core/common/Rounding.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace kavelto {
 
 namespace {
+
+// How many meshes of calculation area a mesh point may stand for: a road ten
+// meshes wide along the diagonal of its box needs about a hundred, and any
+// site gets a million meshes whatever it holds. A few points thousands of
+// meshes apart are a mistyped coordinate, whose calculation would take
+// gigabytes and minutes for nothing.
+constexpr std::int64_t kAreaPerPoint = 1024;
+constexpr std::int64_t kAreaForAnySite = std::int64_t(1) << 20;
+// %d..%d: the extent of the mesh numbers, X then Y.
+constexpr std::string_view kSpreadText =
+    "メッシュ点の範囲 (X %d～%d, Y %d～%d) が点の数に比べて広すぎるため、"
+    "土量計算を中止しました。座標の誤りがないか確認してください。";
+
+// %d, %d: the point's X and Y; %s: the value, as the mesh editor titles it.
+constexpr std::string_view kNonFiniteText =
+    "メッシュ点 X=%d, Y=%d の%sが正しい数値ではありません。土量計算を中止しました。";
 
 // Elevations E0..E(n-1) of one point: E0 the surface the cut starts from,
 // E(i) the bottom of layer i. The last layer has no bottom.
@@ -183,6 +203,29 @@ struct TInputData::TVolumePass {
         k.F = FillHeight(e, g.FH, Atumitu, g.BSink);
         CutDepths(e, N, g.FH, k.t);
         return k;
+    }
+
+    // The name of the first value of g that this calculation reads and that is
+    // no number (NaN or infinite), or nullptr. Values the settings leave out
+    // (a layer the project does not have, a settlement not considered) do not
+    // matter: they reach no volume.
+    const char* NonFiniteValue(const TGridData& g) const {
+        static constexpr const char* kThickness[] = {"１層厚", "２層厚", "３層厚", "４層厚"};
+        static constexpr const char* kElevation[] = {"２層標高", "３層標高", "４層標高", "５層標高"};
+        if (!std::isfinite(g.GH))
+            return "地盤高";
+        if (!std::isfinite(g.FH))
+            return "計画高";
+        for (std::size_t i = 1; i < std::size_t(N); ++i)
+            if (!std::isfinite(g.LAYER[i]))
+                return ElevationInput ? kElevation[i - 1] : kThickness[i - 1];
+        if (Hyoudo && !std::isfinite(g.LAYER[0]))
+            return "表土厚";
+        if (Fumikomi && !std::isfinite(g.CSink))
+            return "踏込沈下";
+        if (Atumitu && !std::isfinite(g.BSink))
+            return "圧密沈下";
+        return nullptr;
     }
 
     TAverageCorner AverageCorner(const TGridData& g) const {
@@ -378,6 +421,33 @@ bool TInputData::Calcrate() {
 
     std::int32_t count = 0;
     try {
+        // A NaN would slip through min() and the comparisons as plausible
+        // volumes: the engineer is told which point to correct instead.
+        for (const TGridData& g : FGridList) {
+            if (g.DelFlg)
+                continue;
+            if (const char* value = c.NonFiniteValue(g))
+                throw EKaveltoError(
+                    FormatMessage(FormatMessage(FormatMessage(kNonFiniteText, g.X), g.Y), value));
+        }
+        const TIntRect area = GetMeshArea();
+        const std::int64_t meshes =
+            (std::int64_t(area.Right) - area.Left + 1) * (std::int64_t(area.Bottom) - area.Top + 1);
+        if (meshes > kAreaPerPoint * FLiveCount + kAreaForAnySite) {
+            std::int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+            for (const TGridData& g : FGridList) {
+                if (g.DelFlg)
+                    continue;
+                x0 = std::min(x0, g.X);
+                y0 = std::min(y0, g.Y);
+                x1 = std::max(x1, g.X);
+                y1 = std::max(y1, g.Y);
+            }
+            std::string message(kSpreadText);
+            for (const std::int32_t v : {x0, x1, y0, y1})
+                message = FormatMessage(message, v);
+            throw EKaveltoError(message);
+        }
         MakeXYIndex();
         FGridCalcList.clear();
         FBlockCalcList.clear();
@@ -388,8 +458,10 @@ bool TInputData::Calcrate() {
 
         // A dense rectangular site has one cell more per row and column than
         // it has points; anything else grows the list as it goes.
-        FGridCalcList.reserve(std::size_t(FLiveCount) + std::size_t(FXSpace) + std::size_t(FMaxY - FMinY) +
-                              1);
+        // A few points far apart span a wide area but make few cells: a point
+        // is a corner of at most four.
+        const std::size_t edges = std::size_t(FXSpace) + std::size_t(FMaxY - FMinY) + 1;
+        FGridCalcList.reserve(std::size_t(FLiveCount) + std::min(edges, 3 * std::size_t(FLiveCount) + 1));
         // The area may end at the last 32-bit index: count, don't step past it.
         const std::int32_t rows = FMaxY - FMinY + 1;
         TGridCalcData mesh;

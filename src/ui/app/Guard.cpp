@@ -1,5 +1,6 @@
 #include "ui/app/Guard.h"
 
+#include "core/common/Error.h"
 #include "core/common/Prompter.h"
 #include "ui/app/AppSetup.h"
 
@@ -12,7 +13,7 @@ void RunGuarded(IPrompter* prompter, const std::function<void()>& body) {
         body();
     } catch (const std::exception& e) {
         if (prompter != nullptr) {
-            prompter->Notify(e.what(), kAppTitle, TMsgIcon::Error);
+            prompter->Notify(UserMessage(e), kAppTitle, TMsgIcon::Error);
         }
     }
 }

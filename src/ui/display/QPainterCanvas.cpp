@@ -2,8 +2,10 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPolygon>
+#include <QTransform>
 
 namespace kavelto::ui {
 
@@ -72,6 +74,28 @@ QPainterCanvas::QPainterCanvas(QPainter& painter) : FPainter(painter) {
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, true);
     FPainter.setBackgroundMode(Qt::TransparentMode);
+}
+
+TCanvasRect QPainterCanvas::ClipRect() const {
+    const QPaintDevice* device = FPainter.device();
+    if (device == nullptr) {
+        return kUnboundedCanvasRect;
+    }
+    QRect r(0, 0, device->width(), device->height());
+    // Canvas pixels are the painter's logical units: a scaled or moved painter (a printed
+    // page) sees the device through its transform.
+    if (!FPainter.transform().isIdentity()) {
+        bool invertible = false;
+        const QTransform back = FPainter.transform().inverted(&invertible);
+        if (!invertible) {
+            return kUnboundedCanvasRect;
+        }
+        r = back.mapRect(QRectF(r)).toAlignedRect();
+    }
+    if (FPainter.hasClipping()) {
+        r = r.intersected(FPainter.clipBoundingRect().toAlignedRect());
+    }
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 void QPainterCanvas::ApplyMode() {

@@ -28,6 +28,8 @@ public:
     void Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     TCanvasSize TextExtent(std::string_view text) override;
+    // The paint device's extent, narrowed to the painter's clipping when it has one.
+    TCanvasRect ClipRect() const override;
 
     // Texts whose cell is lower than this many pixels are left out. The plan view sets it so
     // that a whole site at fit-all shows a clean grid instead of a grey smudge of unreadable

@@ -1407,7 +1407,7 @@ QImage TViewForm::RenderPlan(QSize size) {
     } catch (const EKaveltoError& e) {
         error = e.what();
     } catch (const std::exception& e) {
-        error = e.what();
+        error = UserMessage(e);
     }
     painter.end();
     if (!error.empty()) {

@@ -542,7 +542,7 @@ void TMeshInputForm::Register() {
     try {
         FInputData->SetMeshData(d);
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(UserMessage(e));
         return;
     }
     // An existing point keeps its indices, whatever was typed.
@@ -575,7 +575,7 @@ void TMeshInputForm::Delete() {
             if (FInputData->DeleteMeshData(d.X, d.Y))
                 FListModel->RemoveIndex(index);
         } catch (const std::exception& e) {
-            ShowError(e.what());
+            ShowError(UserMessage(e));
         }
     }
     // Removing the row makes the next one current, which would show that
@@ -601,7 +601,7 @@ void TMeshInputForm::CsvInput() {
             imported = true;
         }
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(UserMessage(e));
     }
     // The file and preview dialogs hand the focus back to the main window
     // when they close; the user goes on working here.
@@ -630,7 +630,7 @@ void TMeshInputForm::CsvOutput() {
     try {
         WriteMeshDataCsv(*FInputData, path.toStdString());
     } catch (const std::exception& e) {
-        ShowError(e.what());
+        ShowError(UserMessage(e));
     }
 }
 

@@ -1,3 +1,6 @@
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,6 +38,35 @@ TEST(Error, FileErrorsNameThePathAndGiveTheReasonOnASecondLine) {
     const std::string read = MessageOf([] { RaiseReadError("a.msh", ""); });
     EXPECT_EQ(read, FormatMessage(kReadErrorText, "a.msh")) << "no empty second line";
     EXPECT_NE(read, FormatMessage(kWriteErrorText, "a.msh"));
+}
+
+// The engineer never reads a library's English text alone: what is not the
+// program's own error gets a Japanese message, with the detail kept below it
+// for a report to the developers.
+TEST(Error, UserMessageSpeaksJapaneseForEveryException) {
+    const std::string internal(kInternalErrorText);
+    const struct {
+        const char* What;
+        std::exception_ptr Error;
+        std::string Expected;
+    } cases[] = {
+        {"own", std::make_exception_ptr(EKaveltoError("整数オーバーフローが発生しました。")),
+         "整数オーバーフローが発生しました。"},
+        {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), std::string(kOutOfMemoryText)},
+        {"length_error",
+         std::make_exception_ptr(std::length_error("cannot create std::vector larger than max_size()")),
+         std::string(kOutOfMemoryText)},
+        {"out_of_range", std::make_exception_ptr(std::out_of_range("vector::_M_range_check")),
+         internal + "\nvector::_M_range_check"},
+        {"empty detail", std::make_exception_ptr(std::runtime_error("")), internal},
+    };
+    for (const auto& c : cases) {
+        try {
+            std::rethrow_exception(c.Error);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(UserMessage(e), c.Expected) << c.What;
+        }
+    }
 }
 
 TEST(Error, PlaceholdersInTheArgumentAreNotExpanded) {

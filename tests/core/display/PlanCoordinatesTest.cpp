@@ -261,6 +261,20 @@ TEST(PlanView, ScaleRequestsAreClampedAndTinyChangesIgnored) {
     }
 }
 
+// At the smallest scales a zoom step is less than a thousandth: it must still
+// zoom, or a plan fitted at 0.01 (a site with a point far away) could never be
+// brought closer with the zoom buttons.
+TEST(PlanView, TheZoomButtonsLeaveTheSmallestScales) {
+    TPlanViewState v;
+    v.SetScale(kMinViewScale);
+    for (int i = 0; i < kZoomSteps; ++i)
+        v.ZoomAt(v.Scale() * TPlanViewState::ZoomStepFactor(true), {400, 300});
+    EXPECT_NEAR(v.Scale(), 2 * kMinViewScale, 1e-12);
+    for (int i = 0; i < kZoomSteps; ++i)
+        v.ZoomAt(v.Scale() * TPlanViewState::ZoomStepFactor(false), {400, 300});
+    EXPECT_NEAR(v.Scale(), kMinViewScale, 1e-12);
+}
+
 TEST(PlanView, ZoomingInAndOutKeepsThePointAtTheViewCentre) {
     TInputData doc;
     doc.UpdateAxisAngles();

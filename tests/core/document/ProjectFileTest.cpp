@@ -1,3 +1,4 @@
+#include "core/document/ProjectFile.h"
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
@@ -9,8 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kavelto::test {
 namespace {
@@ -468,7 +475,8 @@ TEST_P(ProjectFileRefusal, RefusesWithItsMessageAndLeavesANewProjectWithoutPhase
     EXPECT_EQ(doc.CalcBlocCount(), 0);
     ASSERT_FALSE(log.Events.empty());
     EXPECT_EQ(log.Events.back(), "data 0") << "the views hear of the reset at the end, on failure too";
-    EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "data 0"), 2) << "the reset and the end";
+    EXPECT_EQ(std::count(log.Events.begin(), log.Events.end(), "data 0"), 3)
+        << "the reset before reading, the reset after the fault and the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProjectFileRefusal,
@@ -482,15 +490,56 @@ INSTANTIATE_TEST_SUITE_P(Files, ProjectFileRefusal,
                                            TRefusal{"refuse-data6.msh", &kNewerData},
                                            TRefusal{"refuse-layer6.msh", &kLayerRange}));
 
-TEST(ProjectFileRefusal, KeepsWhatWasReadBeforeTheFault) {
+// Half a project on the screen would pass for the engineer's own: a refused
+// file leaves a new project, however far the reader got.
+TEST(ProjectFileRefusal, LeavesNothingOfWhatWasReadBeforeTheFault) {
     TInputData doc;
     EXPECT_EQ(LoadError(doc, FixturePath("refuse-truncated.msh")), kNotProject);
-    EXPECT_EQ(doc.Title(), "造成工事　第２工区");
-    EXPECT_EQ(doc.Layer(), 3);
-    EXPECT_EQ(doc.GetLayerName(1), "砂質土");
-    // Nine points claimed, two and a half there: the count is refused before
-    // any point is read.
+    EXPECT_EQ(doc.Title(), "");
+    EXPECT_EQ(doc.Layer(), 5);
+    EXPECT_NE(doc.GetLayerName(1), "砂質土");
     EXPECT_EQ(doc.MeshCount(), 0);
+    EXPECT_FALSE(doc.EditFlg());
+}
+
+// A failure that is not the program's own, while reading, reaches the engineer
+// as the damaged-file message (memory running out as such), never as the
+// library's English text, and leaves a new project.
+TEST(ProjectFileRefusal, ALibraryFailureWhileReadingBecomesTheProgramsMessage) {
+    const struct {
+        const char* What;
+        std::function<void()> Fail;
+        std::string Expected;
+    } cases[] = {
+        {"length_error", [] { throw std::length_error("cannot create std::vector larger than max_size()"); },
+         kNotProject},
+        {"bad_alloc", [] { throw std::bad_alloc(); }, std::string(kOutOfMemoryText)},
+        {"runtime_error", [] { throw std::runtime_error("vector::_M_range_check"); }, kNotProject},
+        {"own error", [] { RaiseOverflow(); }, std::string(kOverflowText)},
+    };
+    for (const auto& c : cases) {
+        TInputData doc;
+        TNotificationLog log;
+        log.Attach(doc);
+        std::string message = "(nothing raised)";
+        try {
+            TProjectFile::Load(doc, [&] {
+                doc.SetTitle("途中まで読んだ現場");
+                TGridData g;
+                g.X = 1;
+                doc.SetMeshData(g);
+                c.Fail();
+            });
+        } catch (const EKaveltoError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.Expected) << c.What;
+        EXPECT_EQ(doc.Title(), "") << c.What;
+        EXPECT_EQ(doc.MeshCount(), 0) << c.What;
+        EXPECT_EQ(Phases(doc), std::vector<bool>(10, false)) << c.What;
+        ASSERT_FALSE(log.Events.empty());
+        EXPECT_EQ(log.Events.back(), "data 0") << c.What;
+    }
 }
 
 TEST(ProjectFileRefusal, AMissingFileNamesTheFileAndTheReason) {
@@ -739,6 +788,47 @@ TEST(ProjectFileSave, AFailedSaveLeavesTheOldFileAndEditFlg) {
     EXPECT_EQ(ReadFileBytes(path), old);
     EXPECT_TRUE(doc.EditFlg());
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"site.msh"}) << "the unfinished file is removed";
+}
+
+// A save killed half-way (power cut, kill -9) leaves its hidden partial file;
+// the next save of the same project removes it once its process is gone, and
+// touches nothing else.
+TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesOfTheSameProject) {
+    TTempFolder folder;
+    const auto path = folder.Path() / "site.msh";
+    // The id of a process that has ended.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getpid());
+
+    const std::vector<std::string> leftovers = {".site.msh.saving-" + dead + "-0-0",
+                                                ".site.msh.saving-" + dead + "-12-3"};
+    const std::vector<std::string> kept = {
+        ".site.msh.saving-" + alive + "-99-0", // a save of a running process
+        ".other.msh.saving-" + dead + "-0-0",  // another project's
+        ".site.msh.saving-" + dead + "-0",     // not a name saving makes
+        ".site.msh.saving-x-0-0",
+        "site.msh.saving-" + dead + "-0-0",
+    };
+    for (const auto& name : leftovers)
+        WriteFileBytes(folder.Path() / name, {'p', 'a', 'r', 't'});
+    for (const auto& name : kept)
+        WriteFileBytes(folder.Path() / name, {'k', 'e', 'e', 'p'});
+
+    TInputData doc;
+    doc.SetTitle("site");
+    doc.FileSave(path.string());
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("site.msh");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> entries = folder.Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, expected);
 }
 
 TEST(ProjectFileSave, AFolderThatDoesNotExistIsAnError) {

@@ -5,6 +5,7 @@
 #include "core/document/DataUnit.h"
 
 #include "core/document/DocumentTestSupport.h"
+#include "core/document/ProjectFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TSplitCase{"DoubledQuote", "\"say \"\"hi\"\"\",2", {"say \"hi\"", "2"}},
                       TSplitCase{"EmptyQuoted", "\"\",7", {"", "7"}},
                       TSplitCase{"Japanese", "点Ａ,１", {"点Ａ", "１"}}, TSplitCase{"Empty", "", {}},
-                      TSplitCase{"BlanksOnly", " \t ", {}}),
+                      TSplitCase{"BlanksOnly", " \t ", {}},
+                      TSplitCase{"NulBeforeFirstField",
+                                 std::string("\0"
+                                             "3,4",
+                                             4),
+                                 {"3", "4"}},
+                      TSplitCase{"NulAndDelBetweenFields",
+                                 std::string("3\0"
+                                             "4\x7f"
+                                             "5",
+                                             5),
+                                 {"3", "4", "5"}}),
     [](const auto& info) { return std::string(info.param.What); });
 
 TEST(CsvRows, SkipCommentsAndKeepBlankLinesAsEmptyRows) {
@@ -283,6 +295,34 @@ TEST(CsvFile, UnreadableFileRaisesTheReadError) {
         EXPECT_NE(std::string(e.what()).find("ファイル「/nonexistent/points.csv」を読み込めません。"),
                   std::string::npos);
     }
+}
+
+// A file that cannot be read as a file is an error before any row is
+// imported: a folder, for one, would otherwise read as an empty file.
+TEST(CsvFile, AFolderIsNotACsvFile) {
+    TTempFolder folder;
+    TInputData doc;
+    try {
+        LoadCsvFile(folder.Path().string(), MakeCsvLayout(doc));
+        FAIL() << "a folder read as a CSV file";
+    } catch (const EKaveltoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  FormatMessage(kReadErrorText, folder.Path().string()) + "\nIs a directory");
+    }
+}
+
+// A stray NUL in front of a row, as some survey loggers write, is a separator.
+TEST(CsvFile, ANulByteBeforeTheFirstFieldIsSkipped) {
+    TTempFolder folder;
+    const std::filesystem::path path = folder.Path() / "points.csv";
+    WriteFileBytes(path, {0, '3', ',', '4', ',', '1', '0', '.', '5', ',', '1', '2', '\r', '\n'});
+    TInputData doc;
+    const TCsvLayout layout = MakeCsvLayout(doc);
+    ImportGridData(doc, layout, LoadCsvFile(path.string(), layout));
+    const TGridData p = doc.GetXYToData(3, 4);
+    EXPECT_EQ(p.Index, 1);
+    EXPECT_EQ(p.FH, 10.5);
+    EXPECT_EQ(p.GH, 12);
 }
 
 // The sample files that ship with the program: the same points, once in

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 
+#include "core/common/Error.h"
 #include "core/common/Progress.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulFixture.h"
@@ -512,6 +514,32 @@ TEST_F(CalcEfficiencyTest, RandomBalancedSitesShipEveryLayerExactly) {
             EXPECT_EQ(shipped, c.CV) << "round " << round << " cut " << c.Num;
         }
     }
+}
+
+// Tens of thousands of cut and fill blocks each way, which only a damaged file
+// holds, would make the route and cost tables gigabytes: the route search and
+// the assignment refuse them instead of asking the system for that memory.
+TEST(HaulLimits, MorePairsOfBlocksThanTheTablesCanHoldAreRefused) {
+    TInputData doc;
+    const std::int32_t side = 5793; // 5793² is just above 2^25
+    for (std::int32_t i = 1; i <= side; ++i) {
+        THaulTestAccess::Cuts(doc).push_back({i, {1, 1, 0, 0, 0, 0}, 0, 0});
+        THaulTestAccess::Fills(doc).push_back({side + i, 1, 0, 0});
+    }
+    ASSERT_GT(std::int64_t(side) * side, kMaxHaulPairs);
+    for (const char* what : {"routes", "assignment"}) {
+        std::string message = "(nothing raised)";
+        try {
+            if (std::string(what) == "routes")
+                doc.CalcRoot();
+            else
+                doc.CalcEfficiency();
+        } catch (const EKaveltoError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, std::string(kOutOfMemoryText)) << what;
+    }
+    EXPECT_TRUE(THaulTestAccess::Routes(doc).empty());
 }
 
 } // namespace

@@ -481,6 +481,26 @@ TEST_F(MainFormTest, AnnouncesEveryReplacedProject) {
     EXPECT_EQ(replaced, 5) << "新規作成 stopped by the question";
 }
 
+// A file that breaks off half-way is refused, and nothing of what was read
+// before the break is left to pass for a project on the screen.
+TEST_F(MainFormTest, ATruncatedFileLeavesANewProjectNotHalfOfIt) {
+    const QString good = WriteProject("good.msh", "Good");
+    std::ifstream in(QFile::encodeName(good).toStdString(), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const QString half = WriteBytes("half.msh", bytes.substr(0, 1200)); // past the title, into the points
+    dialogs.OpenAnswers = {good, half};
+    form->Action(TCommand::OpenAction)->trigger();
+    ASSERT_EQ(Doc().Title(), "Good");
+
+    form->Action(TCommand::OpenAction)->trigger();
+    ASSERT_EQ(prompter.Prompts().size(), 1u);
+    ExpectNotice(prompter.Prompts()[0], kRefusedFile, "Kavelto", TMsgIcon::Error);
+    EXPECT_EQ(Doc().Title(), "");
+    EXPECT_EQ(Doc().MeshCount(), 0);
+    EXPECT_FALSE(Doc().GetPhase(0));
+    EXPECT_FALSE(Doc().EditFlg());
+}
+
 TEST_F(MainFormTest, FailedSaveKeepsNameAndChangesAndTheWindowGoesOn) {
     const QString path = WriteProject("kept.msh", "Kept");
     form->LoadStartupFiles({path});

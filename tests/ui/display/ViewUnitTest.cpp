@@ -304,6 +304,29 @@ TEST(QPainterCanvas, TextTurnsWithTheFontOrientation) {
     EXPECT_GT(ink.height(), 3 * ink.width());
 }
 
+// The plan leaves out what the painter cannot show: the device, narrowed by a
+// clipping and seen through a transform (a printed page draws scaled).
+TEST(QPainterCanvas, ClipRectIsWhatThePainterShows) {
+    QImage image(100, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    {
+        QPainterCanvas canvas(painter);
+        EXPECT_EQ(canvas.ClipRect(), (TCanvasRect{0, 0, 100, 50}));
+    }
+    painter.setClipRect(QRect(10, 5, 20, 30));
+    {
+        QPainterCanvas canvas(painter);
+        EXPECT_EQ(canvas.ClipRect(), (TCanvasRect{10, 5, 30, 35}));
+    }
+    painter.setClipping(false);
+    painter.scale(2, 2);
+    {
+        QPainterCanvas canvas(painter);
+        EXPECT_EQ(canvas.ClipRect(), (TCanvasRect{0, 0, 50, 25}));
+    }
+    painter.end();
+}
+
 TEST(QPainterCanvas, TextsBelowTheLegibleHeightAreLeftOutOnlyWhenAsked) {
     // One row per case: the cell height asked for, the canvas's threshold, ink expected.
     const struct {

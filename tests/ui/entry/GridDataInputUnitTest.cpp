@@ -3,6 +3,7 @@
 #include "core/common/Progress.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
+#include "ui/entry/CSVInputUnit.h"
 #include "ui/entry/EntryGrid.h"
 
 #include <QApplication>
@@ -314,6 +315,28 @@ TEST_F(MeshInputForm, CsvOutputWritesTheFile) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("1,2,4.000,3.000\r\n"), std::string::npos);
     std::filesystem::remove(path);
+}
+
+// CSV入力 of something that cannot be read as a file (here a folder, which
+// reads as an empty file) is an error before the preview, and imports nothing.
+TEST_F(MeshInputForm, CsvInputOfAFolderIsAnErrorAndImportsNothing) {
+    TScriptedPrompter prompter;
+    doc.SetPrompter(&prompter);
+    Open();
+    TCSVInputForm csv;
+    form->SetCsvInput(&csv);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    csv.SetFilePicker([&] { return QString::fromStdString(folder.string()); });
+    bool previewShown = false;
+    csv.SetPreviewRunner([&] { return previewShown = true; });
+    form->CsvInput();
+    EXPECT_FALSE(previewShown);
+    EXPECT_EQ(doc.MeshCount(), 0);
+    ASSERT_EQ(prompter.Prompts().size(), 1u);
+    EXPECT_EQ(prompter.Prompts()[0].text,
+              "ファイル「" + folder.string() + "」を読み込めません。\nIs a directory");
+    EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Error);
+    doc.SetPrompter(nullptr);
 }
 
 TEST_F(MeshInputForm, HeaderClickSortsByTheColumnValue) {
