@@ -255,7 +255,7 @@ void ShootSample(TMainForm& form) {
               Settle(400);
               auto* help = form.findChild<THelpForm*>();
               if (help != nullptr) {
-                  help->resize(800, 600);
+                  help->resize(760, 440);
                   Settle(300);
               }
               Save(help, QStringLiteral("help-window"));
