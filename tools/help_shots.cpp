@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
@@ -74,24 +75,41 @@ void Save(QWidget* w, const QString& name, const QRect& crop = {}) {
                name);
 }
 
-// The plan view's tool bar in two rows, so that it reads at the width of a help page: the
-// second row starts with the impassable-area commands.
+// The plan view's tool bar in three rows, so that it reads at the width of a help page: the
+// rows start with the view commands, the impassable-area commands and the placement reset.
 void SaveToolBar(TViewForm* view, const QString& name) {
     auto* bar = view->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    const QWidget* split = bar->widgetForAction(view->CommandButton(4));
     const QPixmap whole = bar->grab();
-    const int x = split != nullptr ? split->x() : whole.width() / 2;
-    const int w = std::max(x, whole.width() - x);
-    QPixmap rows(w, whole.height() * 2);
-    rows.fill(bar->palette().color(QPalette::Window));
-    QPainter painter(&rows);
-    painter.drawPixmap(0, 0, whole, 0, 0, x, whole.height());
-    painter.drawPixmap(0, whole.height(), whole, x, 0, whole.width() - x, whole.height());
+    std::vector<int> cuts{0};
+    for (QAction* a : {view->CommandButton(4), view->findChild<QAction*>(QStringLiteral("ResetBtn"))}) {
+        const QWidget* w = a != nullptr ? bar->widgetForAction(a) : nullptr;
+        if (w != nullptr) {
+            cuts.push_back(w->x());
+        }
+    }
+    int end = 0; // the bar is wider than its buttons
+    for (QAction* a : bar->actions()) {
+        if (const QWidget* w = bar->widgetForAction(a); w != nullptr && w->isVisible()) {
+            end = std::max(end, w->geometry().right() + 4);
+        }
+    }
+    cuts.push_back(std::min(end, whole.width()));
+    int width = 0;
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        width = std::max(width, cuts[i] - cuts[i - 1]);
+    }
+    const int rows = int(cuts.size()) - 1;
+    QPixmap picture(width, whole.height() * rows);
+    picture.fill(bar->palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    for (int i = 0; i < rows; ++i) {
+        painter.drawPixmap(0, whole.height() * i, whole, cuts[std::size_t(i)], 0,
+                           cuts[std::size_t(i) + 1] - cuts[std::size_t(i)], whole.height());
+    }
     painter.end();
-    SavePixmap(rows, name);
+    SavePixmap(picture, name);
 }
 
-// Runs `open`; the window it shows modally (or, for a window that is not modal, the one that
 // `modeless` returns afterwards) goes to `take`, which saves what it wants, and is closed.
 void Shoot(const std::function<void()>& open, const std::function<void(QWidget*)>& take,
            const std::function<QWidget*()>& modeless = {}) {
