@@ -4,20 +4,13 @@
 
 namespace kavelto::ui {
 
-// Shows the program's help file. Behind an interface so that tests can see what was asked.
+// Shows a page of the program's help. Behind an interface so that tests can see what was asked.
 class IHelpViewer {
 public:
     virtual ~IHelpViewer() = default;
-    // Shows `topic` of `helpFile` (its table of contents when topic is empty), at `anchor`
-    // when that is not empty. False when no program could show the file.
-    virtual bool Show(const QString& helpFile, const QString& topic, const QString& anchor) = 0;
-};
-
-// Hands the help file to the desktop's viewer for its kind of file. Desktop viewers of
-// compiled help take no topic on their command line, so the file opens at its contents.
-class TDesktopHelpViewer : public IHelpViewer {
-public:
-    bool Show(const QString& helpFile, const QString& topic, const QString& anchor) override;
+    // Shows `page` (a file name such as "DataMenu.html") of the help in `helpFolder`, at the
+    // element `anchor` when that is not empty. False when the page could not be shown.
+    virtual bool Show(const QString& helpFolder, const QString& page, const QString& anchor) = 0;
 };
 
 } // namespace kavelto::ui

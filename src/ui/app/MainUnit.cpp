@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -21,7 +22,7 @@
 #include "ui/app/AboutUnit.h"
 #include "ui/app/AppSetup.h"
 #include "ui/app/FileDialogs.h"
-#include "ui/app/HelpViewer.h"
+#include "ui/app/HelpUnit.h"
 #include "ui/app/MessageProgressUnit.h"
 #include "ui/app/QtPrompter.h"
 #include "ui/app/VirerProgressUnit.h"
@@ -91,9 +92,7 @@ constexpr const char* kRecalcQuestionCaption = "再計算の確認";
 constexpr const char* kCalcCaption = "土量計算";
 constexpr const char* kNoMeshData = "メッシュデータがありません。";
 constexpr const char* kNoVolumeMesh = "土量を計算できるメッシュがありません。";
-constexpr const char* kHelpFileName = "Kavelto.chm";
 constexpr const char* kHelpMissing = "ヘルプファイル「%s」が見つかりません。";
-constexpr const char* kHelpNoViewer = "ヘルプファイル「%s」を表示するプログラムがありません。";
 
 // The path as the system spells it, for the document's file operations.
 std::string NativePath(const QString& path) {
@@ -144,7 +143,7 @@ TMainForm::TMainForm(QWidget* parent)
     setAcceptDrops(true);
     resize(1024, 768);
 
-    FHelpFile = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelpFileName);
+    FHelpFolders = HelpFolderCandidates(QCoreApplication::applicationDirPath());
 
     FInputData->OnPhaseChange = [this](TInputData&, int phase, bool value) { PhaseChange(phase, value); };
     FInputData->SetPrompter(FPrompter);
@@ -266,10 +265,10 @@ IHelpViewer& TMainForm::HelpViewer() {
     if (FHelpViewer != nullptr) {
         return *FHelpViewer;
     }
-    if (!FDesktopHelpViewer) {
-        FDesktopHelpViewer = std::make_unique<TDesktopHelpViewer>();
+    if (!FOwnHelpViewer) {
+        FOwnHelpViewer = std::make_unique<THelpBrowserViewer>(this, [this] { return FPrompter; });
     }
-    return *FDesktopHelpViewer;
+    return *FOwnHelpViewer;
 }
 
 // --- hooks for the other windows -------------------------------------------------------------
@@ -605,14 +604,22 @@ void TMainForm::RasterOpen() {
 }
 
 void TMainForm::OpenHelp(const QString& helpTxt, const QString& anchor) {
-    const std::string file = FHelpFile.toStdString();
-    if (!QFileInfo(FHelpFile).isFile()) {
-        Prompter().Notify(FormatMessage(kHelpMissing, file), kAppTitle, TMsgIcon::Warning);
+    const QString folder = FindHelpFolder(FHelpFolders);
+    if (folder.isEmpty()) {
+        // The contents page in every folder searched, so that a broken installation can be
+        // mended.
+        QStringList searched;
+        for (const QString& candidate : FHelpFolders) {
+            searched << QDir(candidate).filePath(QLatin1String(kHelpContentsPage));
+        }
+        Prompter().Notify(FormatMessage(kHelpMissing, searched.join(QStringLiteral("」「")).toStdString()),
+                          kAppTitle, TMsgIcon::Warning);
         return;
     }
-    const QString topic = helpTxt.isEmpty() ? QString() : QStringLiteral("_RESOURCE/") + helpTxt;
-    if (!HelpViewer().Show(FHelpFile, topic, anchor)) {
-        Prompter().Notify(FormatMessage(kHelpNoViewer, file), kAppTitle, TMsgIcon::Warning);
+    const QString page = HelpPageName(helpTxt);
+    if (!HelpViewer().Show(folder, page, anchor)) {
+        const QString path = QDir(folder).filePath(page);
+        Prompter().Notify(FormatMessage(kHelpMissing, path.toStdString()), kAppTitle, TMsgIcon::Warning);
     }
 }
 

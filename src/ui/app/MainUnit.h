@@ -90,10 +90,11 @@ public:
     void SetPrompter(IPrompter* prompter);
     IPrompter& Prompter() const;
     void SetFileDialogs(IFileDialogs* dialogs); // nullptr: Qt's file dialogs
-    void SetHelpViewer(IHelpViewer* viewer);    // nullptr: the desktop's viewer
-    // The help file; at start "Kavelto.chm" in the folder of the program.
-    void SetHelpFile(const QString& path) { FHelpFile = path; }
-    const QString& HelpFile() const { return FHelpFile; }
+    void SetHelpViewer(IHelpViewer* viewer);    // nullptr: the program's help window
+    // The folders where the help pages may be, tried in order; at start the help beside the
+    // program and in the installed share folder (HelpFolderCandidates).
+    void SetHelpFolders(const QStringList& folders) { FHelpFolders = folders; }
+    const QStringList& HelpFolders() const { return FHelpFolders; }
 
     // --- where the program's other windows plug in ----------------------------------------
     // Gives a command its window: `open` shows it on the document. Setting a handler enables
@@ -125,7 +126,8 @@ public:
     void ViewPhase1();
     void ViewPhase1Detail();
     void CarryLineColorChange();
-    // Opens topic "_RESOURCE/" + helpTxt of the help file, at `anchor` when not empty.
+    // Opens the help page of topic helpTxt (its contents when empty), at `anchor` when not
+    // empty.
     void OpenHelp(const QString& helpTxt, const QString& anchor);
     void OpenHelpContents();
     void PrintOutMeshData();
@@ -188,7 +190,7 @@ private:
 
     std::unique_ptr<TInputData> FInputData;
     QString FFileName;
-    QString FHelpFile;
+    QStringList FHelpFolders;
     QStringList FStartupFiles;
     bool FStartQueued = false;
     bool FStarted = false;
@@ -206,7 +208,7 @@ private:
     IPrompter* FPrompter = nullptr;
     std::unique_ptr<IFileDialogs> FQtFileDialogs;
     IFileDialogs* FFileDialogs = nullptr;
-    std::unique_ptr<IHelpViewer> FDesktopHelpViewer;
+    std::unique_ptr<IHelpViewer> FOwnHelpViewer;
     IHelpViewer* FHelpViewer = nullptr;
 
     TProgressForm* FProgressForm;

@@ -9,7 +9,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.h
     ${CMAKE_CURRENT_LIST_DIR}/Guard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Guard.h
-    ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.h
     ${CMAKE_CURRENT_LIST_DIR}/MainUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainUnit.h

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFont>
@@ -26,6 +27,7 @@
 #include "core/document/DataUnit.h"
 #include "ui/app/AppSetup.h"
 #include "ui/app/FileDialogs.h"
+#include "ui/app/HelpUnit.h"
 #include "ui/app/HelpViewer.h"
 #include "ui/app/MainUnit.h"
 
@@ -77,8 +79,8 @@ class TFakeHelpViewer : public IHelpViewer {
 public:
     bool Result = true;
     std::vector<std::array<QString, 3>> Calls;
-    bool Show(const QString& helpFile, const QString& topic, const QString& anchor) override {
-        Calls.push_back({helpFile, topic, anchor});
+    bool Show(const QString& helpFolder, const QString& page, const QString& anchor) override {
+        Calls.push_back({helpFolder, page, anchor});
         return Result;
     }
 };
@@ -746,34 +748,43 @@ TEST_F(MainFormTest, ErrorOfAWindowCommandEndsInTheErrorBox) {
 }
 
 TEST_F(MainFormTest, HelpOpensTheTopicOrSaysWhyNot) {
-    form->SetHelpFile(PathOf("Kavelto.chm"));
+    // No contents page in either folder: the message names every place that was searched.
+    const QString beside = PathOf("bin/help");
+    const QString shared = PathOf("share/kavelto/help");
+    form->SetHelpFolders({beside, shared});
     form->OpenHelp(QStringLiteral("DataMenu"), QStringLiteral("BaseInput"));
     EXPECT_TRUE(help.Calls.empty());
     ASSERT_EQ(prompter.Prompts().size(), 1u);
-    EXPECT_NE(prompter.Prompts()[0].text.find(QFile::encodeName(PathOf("Kavelto.chm")).toStdString()),
-              std::string::npos);
+    EXPECT_EQ(prompter.Prompts()[0].text, "ヘルプファイル「" + (beside + "/index.html").toStdString() +
+                                              "」「" + (shared + "/index.html").toStdString() +
+                                              "」が見つかりません。");
     EXPECT_EQ(prompter.Prompts()[0].caption, "Kavelto");
 
-    WriteBytes("Kavelto.chm", "ITSF");
+    // The pages in the second folder: each topic is its page, the contents its own page.
+    ASSERT_TRUE(QDir().mkpath(shared));
+    WriteBytes("share/kavelto/help/index.html", "<html></html>");
     prompter.ClearPrompts();
     form->OpenHelp(QStringLiteral("DataMenu"), QStringLiteral("BaseInput"));
     form->OpenHelp(QStringLiteral("ToolBar"), QString());
     form->findChild<QAction*>(QStringLiteral("HelpContentsItem"))->trigger();
     EXPECT_TRUE(prompter.Prompts().empty());
     const std::vector<std::array<QString, 3>> expected = {
-        {PathOf("Kavelto.chm"), "_RESOURCE/DataMenu", "BaseInput"},
-        {PathOf("Kavelto.chm"), "_RESOURCE/ToolBar", ""},
-        {PathOf("Kavelto.chm"), "", ""},
+        {shared, "DataMenu.html", "BaseInput"},
+        {shared, "ToolBar.html", ""},
+        {shared, "index.html", ""},
     };
     EXPECT_EQ(help.Calls, expected);
 
+    // A page the viewer cannot show is named.
     help.Result = false;
     form->OpenHelp(QStringLiteral("DataMenu"), QStringLiteral("CalcCarry"));
-    EXPECT_EQ(prompter.Prompts().size(), 1u);
+    ASSERT_EQ(prompter.Prompts().size(), 1u);
+    EXPECT_EQ(prompter.Prompts()[0].text,
+              "ヘルプファイル「" + (shared + "/DataMenu.html").toStdString() + "」が見つかりません。");
 }
 
-TEST_F(MainFormTest, HelpFileSitsNextToTheProgram) {
-    EXPECT_EQ(form->HelpFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/Kavelto.chm"));
+TEST_F(MainFormTest, HelpIsLookedForBesideTheProgramAndInTheShareFolder) {
+    EXPECT_EQ(form->HelpFolders(), HelpFolderCandidates(QCoreApplication::applicationDirPath()));
 }
 
 // --- application set-up ----------------------------------------------------------------------
