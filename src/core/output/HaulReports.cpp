@@ -275,16 +275,8 @@ void FillBlocksTable(TListDocument& list, const TInputData& doc, int n) {
 // The cut and fill block columns of the out-of-block tables: "切　　土" and "盛　　土" each
 // over its block number and centroid.
 void CutFillHeader(TReportTable& t) {
-    for (std::int32_t g : {0, 3}) {
-        HeaderCell(t, g, 0, g == 0 ? "切　　土" : "盛　　土");
-        t.JointCells(g, 0, g + 2, 0);
-        HeaderCell(t, g, 1, "Block\r\nNo.");
-        t.JointCells(g, 1, g, 2);
-        HeaderCell(t, g + 1, 1, "重　心");
-        t.JointCells(g + 1, 1, g + 2, 1);
-        HeaderCell(t, g + 1, 2, "Ｘ");
-        HeaderCell(t, g + 2, 2, "Ｙ");
-    }
+    CentroidGroupHeader(t, 0, "切　　土", "Block\r\nNo.");
+    CentroidGroupHeader(t, 3, "盛　　土", "Block\r\nNo.");
 }
 
 void HaulEnds(TReportTable& t, std::int32_t row, const TCarrySoilData& h) {
