@@ -394,23 +394,20 @@ void TMouseCommandUnit::ReleaseInCommand(const TMouseInput& in) {
         stepped = true;
         break;
     case CS_SETPOS2:
-        if (!left) {
-            break;
-        }
-        FOverlay.Toggle(TFeedbackFigure::Line(FMemoryMeshPos, FOldMeshPos));
-        FHistory.Record(doc, TEditKind::Placement, -1,
-                        [&] { doc.MoveRasterPlacement(FMemoryMeshPos, FOldMeshPos); });
-        FView.ReleaseToolButtons();
-        next = CS_FREE;
-        stepped = true;
-        break;
     case CS_ROTATE3:
         if (!left) {
             break;
         }
+        // The last click of a move or a rotation: the line from the base point to it goes, and
+        // the placement changes as one step that can be taken back.
         FOverlay.Toggle(TFeedbackFigure::Line(FMemoryMeshPos, FOldMeshPos));
-        FHistory.Record(doc, TEditKind::Placement, -1,
-                        [&] { doc.RotateRasterPlacement(FMemoryMeshPos, FRotateMeshPos, FOldMeshPos); });
+        FHistory.Record(doc, TEditKind::Placement, -1, [&, move = FMouseCommand == CS_SETPOS2] {
+            if (move) {
+                doc.MoveRasterPlacement(FMemoryMeshPos, FOldMeshPos);
+            } else {
+                doc.RotateRasterPlacement(FMemoryMeshPos, FRotateMeshPos, FOldMeshPos);
+            }
+        });
         FView.ReleaseToolButtons();
         next = CS_FREE;
         stepped = true;
