@@ -19,13 +19,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchSites.h"
 #include "core/document/DataUnit.h"
 
 extern char** environ;
@@ -34,25 +34,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSide = 1000;
+constexpr int kSide = kavelto::bench::kMillionSide;
 
-// A rolling ground over a sloping formation: roughly half the site in cut, half in fill.
+// The rolling ground of bench_volumes, not yet computed.
 void FillSite(kavelto::TInputData& doc) {
-    doc.SetMeshSpan(10);
-    doc.SetLayer(5);
-    doc.SetHyoudo(true);
-    doc.SetFumikomi(true);
-    doc.SetAtumitu(true);
+    kavelto::bench::RollingGroundSettings(doc);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            kavelto::TGridData d;
-            d.X = x;
-            d.Y = y;
-            d.GH = 50 + 4 * std::sin(x / 37.0) + 3 * std::cos(y / 53.0) + 0.001 * ((x * 7 + y * 13) % 97);
-            d.FH = 49 + 0.002 * (x - 500) - 0.001 * (y - 500);
-            d.LAYER = {0.3, 0.8 + 0.001 * (x % 11), 1.2, 1.5, 2.0};
-            d.CSink = 0.05;
-            d.BSink = 0.1;
+            kavelto::TGridData d = kavelto::bench::RollingGroundPoint(x, y);
             doc.SetMeshData(d);
         }
     }

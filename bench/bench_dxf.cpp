@@ -8,12 +8,12 @@
 // largest resident size so far (the drawing is held in memory; the file is
 // streamed to disk and never held as a whole).
 
+#include "BenchSites.h"
 #include "core/document/DataUnit.h"
 #include "core/output/DxfWriter.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -24,28 +24,14 @@
 namespace {
 
 using kavelto::TDXFToImage;
-using kavelto::TGridData;
 using kavelto::TInputData;
+using kavelto::bench::BenchFolder;
+using kavelto::bench::SlopePoint;
 
-constexpr int kSide = 1000; // 1000 x 1000 = one million points
-
-std::string Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavelto-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    return folder;
-}
+constexpr int kSide = kavelto::bench::kMillionSide;
 
 void AddPoint(TInputData& d, int x, int y) {
-    TGridData p;
-    p.X = x;
-    p.Y = y;
-    p.GH = 50.0 + 0.004 * x + 0.0005 * y;
-    p.FH = 52.0;
-    p.LAYER = {0.3, 1.0, 1.5, 2.0, 2.5};
+    kavelto::TGridData p = SlopePoint(x, y);
     d.SetMeshData(p);
 }
 
@@ -73,7 +59,7 @@ double PeakMB() {
 }
 
 void Export(benchmark::State& state, TInputData& doc, std::int32_t pattern, const std::string& name) {
-    const std::string path = Folder() + "/" + name;
+    const std::string path = BenchFolder() + "/" + name;
     std::size_t parts = 0;
     for (auto _ : state) {
         TDXFToImage drawing;
@@ -125,7 +111,7 @@ BENCHMARK(BM_DxfMeshDataPlanWriteOnly)->Unit(benchmark::kSecond)->Iterations(2);
 // The same project saved as a project file, for comparison.
 void BM_SaveProjectFile(benchmark::State& state) {
     TInputData& doc = Project();
-    const std::string path = Folder() + "/project.msh";
+    const std::string path = BenchFolder() + "/project.msh";
     for (auto _ : state)
         doc.FileSave(path);
     state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;

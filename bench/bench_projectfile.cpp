@@ -9,6 +9,7 @@
 // with a plain write that also reaches the disk (fsync), since FileSave does;
 // "ratio_no_sync" compares it with a write left in the page cache.
 
+#include "BenchSites.h"
 #include "core/document/DataUnit.h"
 
 #include <benchmark/benchmark.h>
@@ -28,19 +29,10 @@ namespace {
 
 using kavelto::TGridData;
 using kavelto::TInputData;
+using kavelto::bench::BenchFolder;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSide = 1000; // 1000 x 1000 = one million points
-
-std::string Folder() {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavelto-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    return folder;
-}
+constexpr int kSide = kavelto::bench::kMillionSide;
 
 // A site of a million points on five layers with topsoil and both
 // settlements, computed: every mesh has results and belongs to a block.
@@ -53,14 +45,7 @@ TInputData& Project() {
         d->SetAtumitu(true);
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
-                TGridData p;
-                p.X = x;
-                p.Y = y;
-                // Fill in the west, cut in the east, a few metres at most:
-                // the project totals stay within 32-bit volumes.
-                p.GH = 50.0 + 0.004 * x + 0.0005 * y;
-                p.FH = 52.0;
-                p.LAYER = {0.3, 1.0, 1.5, 2.0, 2.5};
+                TGridData p = kavelto::bench::SlopePoint(x, y);
                 p.CSink = 0.05;
                 p.BSink = 0.1;
                 d->SetMeshData(p);
@@ -106,8 +91,8 @@ std::vector<std::uint8_t> PlainRead(const std::string& path) {
 
 void BM_SaveMillionPoints(benchmark::State& state) {
     TInputData& doc = Project();
-    const std::string path = Folder() + "/site.msh";
-    const std::string plainPath = Folder() + "/plain.bin";
+    const std::string path = BenchFolder() + "/site.msh";
+    const std::string plainPath = BenchFolder() + "/plain.bin";
     std::vector<std::uint8_t> bytes;
     doc.SaveToBytes(bytes);
 
@@ -133,7 +118,7 @@ void BM_SaveMillionPoints(benchmark::State& state) {
 BENCHMARK(BM_SaveMillionPoints)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LoadMillionPoints(benchmark::State& state) {
-    const std::string path = Folder() + "/load.msh";
+    const std::string path = BenchFolder() + "/load.msh";
     Project().FileSave(path);
     const auto size = std::filesystem::file_size(path);
 

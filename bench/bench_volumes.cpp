@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 #include <memory>
 #include <vector>
 
+#include "BenchSites.h"
 #include "core/document/DataUnit.h"
 
 namespace {
@@ -22,25 +22,15 @@ namespace {
 using kavelto::TGridData;
 using kavelto::TInputData;
 
-constexpr int kSide = 1000;
+constexpr int kSide = kavelto::bench::kMillionSide;
 constexpr double kPoints = double(kSide) * kSide;
 
-// A rolling ground over a sloping formation: roughly half the site in cut, half in fill, cuts
-// reaching through several layers.
 std::vector<TGridData> SitePoints() {
     std::vector<TGridData> points;
     points.reserve(std::size_t(kSide) * kSide);
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
-            TGridData d;
-            d.X = x;
-            d.Y = y;
-            d.GH = 50 + 4 * std::sin(x / 37.0) + 3 * std::cos(y / 53.0) + 0.001 * ((x * 7 + y * 13) % 97);
-            d.FH = 49 + 0.002 * (x - 500) - 0.001 * (y - 500);
-            d.LAYER = {0.3, 0.8 + 0.001 * (x % 11), 1.2, 1.5, 2.0};
-            d.CSink = 0.05;
-            d.BSink = 0.1;
-            points.push_back(d);
+            points.push_back(kavelto::bench::RollingGroundPoint(x, y));
         }
     }
     return points;
@@ -51,11 +41,7 @@ struct TSite {
     TInputData Doc;
 
     TSite() {
-        Doc.SetMeshSpan(10);
-        Doc.SetLayer(5);
-        Doc.SetHyoudo(true);
-        Doc.SetFumikomi(true);
-        Doc.SetAtumitu(true);
+        kavelto::bench::RollingGroundSettings(Doc);
         for (TGridData d : Points)
             Doc.SetMeshData(d);
     }

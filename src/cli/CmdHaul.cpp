@@ -18,8 +18,8 @@
 #include "core/common/Parse.h"
 #include "core/common/Progress.h"
 #include "core/common/Prompter.h"
-#include "core/common/Rounding.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/HaulTables.h"
 
 namespace kavelto::cli {
 
@@ -35,34 +35,19 @@ struct THaulOptions {
     bool Exact = false;
 };
 
-// A block number as the haul tables show it: the adjustment point has none.
-std::string BlockLabel(std::int32_t num) {
-    return num > 0 ? std::to_string(num) : "調整点";
-}
-
-// Work of one haul in m⁴, whole, halves away from zero: 125 m³ over 80.004 m is 10,001.
-std::int64_t HaulWork(const TCarrySoilData& h) {
-    return static_cast<std::int64_t>(RoundToDecimals(h.Lng * double(h.Vol[0]), 0));
-}
-
+// The haul table of the windows as tab-separated text: the same rows, work and totals.
 void PrintHaulTable(const TInputData& doc, std::ostream& out) {
     out << "切土No\t盛土No\t距離(m)\t土量(m³)\t仕事量(m⁴)\n";
-    std::int64_t sumVol = 0;
-    std::int64_t sumWork = 0;
-    for (std::int32_t i = 0; i < doc.CarryCount(); ++i) {
-        const TCarrySoilData* h = doc.GetCarryData(i, -99);
-        const std::int64_t work = HaulWork(*h);
-        sumVol += h->Vol[0];
-        sumWork += work;
-        out << BlockLabel(h->CNo) << '\t' << BlockLabel(h->BNo) << '\t' << FormatNumber("%.3n", h->Lng)
-            << '\t' << FormatNumber("%.0n", std::int64_t(h->Vol[0])) << '\t' << FormatNumber("%.0n", work)
+    const THaulTable table = HaulTable(doc);
+    for (const THaulTableRow& row : table.Rows) {
+        const TCarrySoilData& h = *row.Haul;
+        out << HaulBlockLabel(h.CNo) << '\t' << HaulBlockLabel(h.BNo) << '\t' << FormatNumber("%.3n", h.Lng)
+            << '\t' << FormatNumber("%.0n", std::int64_t(h.Vol[0])) << '\t' << FormatNumber("%.0n", row.Work)
             << '\n';
     }
-    // With nothing hauled there is no average distance to show.
-    const std::string average =
-        sumVol == 0 ? "" : FormatNumber("(%.3n)", RoundToDecimals(double(sumWork) / double(sumVol), 3));
-    out << "合計(平均)\t\t" << average << '\t' << FormatNumber("%.0n", sumVol) << '\t'
-        << FormatNumber("%.0n", sumWork) << '\n';
+    const std::string average = table.Average ? FormatNumber("(%.3n)", *table.Average) : "";
+    out << "合計(平均)\t\t" << average << '\t' << FormatNumber("%.0n", table.SumVol) << '\t'
+        << FormatNumber("%.0n", table.SumWork) << '\n';
 }
 
 std::optional<TDoublePoint> ParseControlPoint(const std::string& text) {

@@ -8,7 +8,9 @@ namespace kavelto::cli {
 
 namespace {
 
-void WritePoint(TJsonWriter& w, TDoublePoint p) {
+// A point as {"X", "Y"}, in metres or whole numbers as the point holds them.
+template <typename TPoint>
+void WritePoint(TJsonWriter& w, const TPoint& p) {
     w.Object([&] {
         w.Member("X", p.X);
         w.Member("Y", p.Y);
@@ -41,10 +43,8 @@ void WriteSettings(TJsonWriter& w, const TInputData& doc) {
         w.Member("Atumitu", doc.Atumitu());
         w.Member("RasterRotate", doc.RasterRotate());
         w.Member("RasterScale", doc.RasterScale());
-        w.MemberObject("RasterPos", [&] {
-            w.Member("X", doc.RasterPos().X);
-            w.Member("Y", doc.RasterPos().Y);
-        });
+        w.Key("RasterPos");
+        WritePoint(w, doc.RasterPos());
         w.Member("BlockControlPosX", doc.BlockControlPosX());
         w.Member("BlockControlPosY", doc.BlockControlPosY());
         w.Member("BlockManualEdit", doc.BlockManualEdit());
@@ -245,14 +245,10 @@ void WriteResultsJson(TJsonWriter& w, TInputData& doc) {
             w.Member("Right", area.Right);
             w.Member("Bottom", area.Bottom);
         });
-        w.MemberObject("BlockCount", [&] {
-            w.Member("X", doc.BlockCount().X);
-            w.Member("Y", doc.BlockCount().Y);
-        });
-        w.MemberObject("BlockMinNo", [&] {
-            w.Member("X", doc.BlockMinNo().X);
-            w.Member("Y", doc.BlockMinNo().Y);
-        });
+        w.Key("BlockCount");
+        WritePoint(w, doc.BlockCount());
+        w.Key("BlockMinNo");
+        WritePoint(w, doc.BlockMinNo());
         w.Key("Phase");
         WritePhasesJson(w, doc);
     });

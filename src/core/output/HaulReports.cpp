@@ -63,6 +63,36 @@ void LayerBreakdownHeader(TReportTable& t, const TInputData& doc, std::int32_t c
     }
 }
 
+// Running totals of the haul columns: volume, work as added up on paper, volume per layer.
+struct THaulSums {
+    std::int64_t Vol = 0;
+    double Work = 0;
+    std::array<std::int64_t, 6> Layer{};
+};
+
+// A haul's volume, work and layer volumes in the columns from `col` on, added to the sums.
+void HaulVolumeCells(TReportTable& t, std::int32_t col, std::int32_t row, int n, const TCarrySoilData& h,
+                     THaulSums& sums) {
+    RightCell(t, col, row, VolumeText(std::int64_t(h.Vol[0])));
+    RightCell(t, col + 1, row, VolumeText(double(h.Vol[0]) * h.Lng));
+    for (int k = 1; k <= n; ++k) {
+        RightCell(t, col + 1 + k, row, VolumeText(std::int64_t(h.Vol[std::size_t(k)])));
+        sums.Layer[std::size_t(k)] += h.Vol[std::size_t(k)];
+    }
+    sums.Vol += h.Vol[0];
+    sums.Work += ReportHaulWork(h);
+}
+
+// The row "計" under those columns, and the average distance under it.
+void HaulTotalRows(TReportTable& t, std::int32_t col, std::int32_t total, int n, const THaulSums& sums) {
+    CentreCell(t, 0, total, "計");
+    RightCell(t, col, total, VolumeText(sums.Vol));
+    RightCell(t, col + 1, total, VolumeText(sums.Work));
+    for (int k = 1; k <= n; ++k)
+        RightCell(t, col + 1 + k, total, VolumeText(sums.Layer[std::size_t(k)]));
+    AverageRow(t, total + 1, sums.Work, sums.Vol);
+}
+
 void BlockAdjustmentTable(TListDocument& list, const TInputData& doc, int n) {
     const std::int32_t count = doc.BlockEditDataCount();
     TReportTable& t = list.AddTable(n + 7, count + 2);
@@ -140,9 +170,7 @@ void InBlockHaulTable(TListDocument& list, const TInputData& doc, int n,
     HaulHeaderTriple(t, 5, 1);
     LayerBreakdownHeader(t, doc, 8, n, false);
 
-    std::int64_t sumVol = 0;
-    double sumWork = 0;
-    std::array<std::int64_t, 6> sumLayer{};
+    THaulSums sums;
     for (std::int32_t i = 0; i < count; ++i) {
         const TCarrySoilData& h = *inside[std::size_t(i)];
         const std::int32_t row = 2 + i;
@@ -152,33 +180,22 @@ void InBlockHaulTable(TListDocument& list, const TInputData& doc, int n,
         RightCell(t, 3, row, Coord3n(h.Bx));
         RightCell(t, 4, row, Coord3n(h.By));
         RightCell(t, 5, row, Coord3n(h.Lng));
-        RightCell(t, 6, row, VolumeText(std::int64_t(h.Vol[0])));
-        RightCell(t, 7, row, VolumeText(double(h.Vol[0]) * h.Lng));
-        for (int k = 1; k <= n; ++k) {
-            RightCell(t, 7 + k, row, VolumeText(std::int64_t(h.Vol[std::size_t(k)])));
-            sumLayer[std::size_t(k)] += h.Vol[std::size_t(k)];
-        }
-        sumVol += h.Vol[0];
-        sumWork += ReportHaulWork(h);
+        HaulVolumeCells(t, 6, row, n, h, sums);
     }
-
-    const std::int32_t total = count + 2;
-    CentreCell(t, 0, total, "計");
-    RightCell(t, 6, total, VolumeText(sumVol));
-    RightCell(t, 7, total, VolumeText(sumWork));
-    for (int k = 1; k <= n; ++k)
-        RightCell(t, 7 + k, total, VolumeText(sumLayer[std::size_t(k)]));
-    AverageRow(t, total + 1, sumWork, sumVol);
+    HaulTotalRows(t, 6, count + 2, n, sums);
 
     RuleTable(t);
     for (std::int32_t c : {1, 5, 8})
         RuleColumn(t, c, kRuleGroup);
 }
 
-void CutBlocksTable(TListDocument& list, const TInputData& doc, int n) {
-    const std::int32_t count = std::max<std::int32_t>(doc.CutBlockCount(), 0);
-    TReportTable& t = list.AddTable(n + 4, count + 3);
-    t.Subtitle = "ブロック内搬土計算後、切土ブロック";
+// The cut or fill blocks left after the hauls inside blocks: block number, volume and centroid
+// in the first four columns of `cols`, with room for a row per block and the total. The column
+// widths follow the layer count n in both tables, so that they line up.
+TReportTable& BlocksLeftTable(TListDocument& list, std::int32_t cols, std::int32_t count, int n,
+                              std::string subtitle, const char* volumeHead) {
+    TReportTable& t = list.AddTable(cols, count + 3);
+    t.Subtitle = std::move(subtitle);
     t.FixedRow = 2;
     const std::int32_t w = std::min(1800 / (n + 3), 200);
     for (std::int32_t c = 0; c < t.ColCount(); ++c)
@@ -188,12 +205,26 @@ void CutBlocksTable(TListDocument& list, const TInputData& doc, int n) {
     GreyHeaderRows(t);
     HeaderCell(t, 0, 0, "Block\r\nNo.");
     t.JointCells(0, 0, 0, 1);
-    HeaderCell(t, 1, 0, "切土量");
+    HeaderCell(t, 1, 0, volumeHead);
     t.JointCells(1, 0, 1, 1);
     HeaderCell(t, 2, 0, "重　　心");
     t.JointCells(2, 0, 3, 0);
     HeaderCell(t, 2, 1, "Ｘ");
     HeaderCell(t, 3, 1, "Ｙ");
+    return t;
+}
+
+void BlockLeftCells(TReportTable& t, std::int32_t row, std::int32_t num, std::int64_t vol, double x,
+                    double y) {
+    BlockLabelCell(t, 0, row, num);
+    RightCell(t, 1, row, VolumeText(vol));
+    RightCell(t, 2, row, Coord3n(x));
+    RightCell(t, 3, row, Coord3n(y));
+}
+
+void CutBlocksTable(TListDocument& list, const TInputData& doc, int n) {
+    const std::int32_t count = std::max<std::int32_t>(doc.CutBlockCount(), 0);
+    TReportTable& t = BlocksLeftTable(list, n + 4, count, n, "ブロック内搬土計算後、切土ブロック", "切土量");
     LayerBreakdownHeader(t, doc, 4, n, false);
 
     std::array<std::int64_t, 6> sums{};
@@ -202,10 +233,7 @@ void CutBlocksTable(TListDocument& list, const TInputData& doc, int n) {
         if (c == nullptr)
             break;
         const std::int32_t row = 2 + i;
-        BlockLabelCell(t, 0, row, c->Num);
-        RightCell(t, 1, row, VolumeText(std::int64_t(c->CV[0])));
-        RightCell(t, 2, row, Coord3n(c->Cx));
-        RightCell(t, 3, row, Coord3n(c->Cy));
+        BlockLeftCells(t, row, c->Num, c->CV[0], c->Cx, c->Cy);
         for (int k = 1; k <= n; ++k)
             RightCell(t, 3 + k, row, VolumeText(std::int64_t(c->CV[std::size_t(k)])));
         for (std::size_t k = 0; k <= std::size_t(n); ++k)
@@ -224,23 +252,7 @@ void CutBlocksTable(TListDocument& list, const TInputData& doc, int n) {
 
 void FillBlocksTable(TListDocument& list, const TInputData& doc, int n) {
     const std::int32_t count = std::max<std::int32_t>(doc.BankBlockCount(), 0);
-    TReportTable& t = list.AddTable(4, count + 3);
-    t.Subtitle = "ブロック内搬土計算後、盛土ブロック";
-    t.FixedRow = 2;
-    const std::int32_t w = std::min(1800 / (n + 3), 200);
-    for (std::int32_t c = 0; c < t.ColCount(); ++c)
-        t.SetColWidth(c, c == 0 ? 100 : c == 1 ? WidthRound(1.2 * w) : w);
-    SetRowHeights(t, 0, t.RowCount() - 1, 60);
-
-    GreyHeaderRows(t);
-    HeaderCell(t, 0, 0, "Block\r\nNo.");
-    t.JointCells(0, 0, 0, 1);
-    HeaderCell(t, 1, 0, "盛土量");
-    t.JointCells(1, 0, 1, 1);
-    HeaderCell(t, 2, 0, "重　　心");
-    t.JointCells(2, 0, 3, 0);
-    HeaderCell(t, 2, 1, "Ｘ");
-    HeaderCell(t, 3, 1, "Ｙ");
+    TReportTable& t = BlocksLeftTable(list, 4, count, n, "ブロック内搬土計算後、盛土ブロック", "盛土量");
 
     std::int64_t sum = 0;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -248,10 +260,7 @@ void FillBlocksTable(TListDocument& list, const TInputData& doc, int n) {
         if (f == nullptr)
             break;
         const std::int32_t row = 2 + i;
-        BlockLabelCell(t, 0, row, f->Num);
-        RightCell(t, 1, row, VolumeText(std::int64_t(f->BV)));
-        RightCell(t, 2, row, Coord3n(f->Bx));
-        RightCell(t, 3, row, Coord3n(f->By));
+        BlockLeftCells(t, row, f->Num, f->BV, f->Bx, f->By);
         sum += f->BV;
     }
     const std::int32_t total = count + 2;
@@ -266,16 +275,8 @@ void FillBlocksTable(TListDocument& list, const TInputData& doc, int n) {
 // The cut and fill block columns of the out-of-block tables: "切　　土" and "盛　　土" each
 // over its block number and centroid.
 void CutFillHeader(TReportTable& t) {
-    for (std::int32_t g : {0, 3}) {
-        HeaderCell(t, g, 0, g == 0 ? "切　　土" : "盛　　土");
-        t.JointCells(g, 0, g + 2, 0);
-        HeaderCell(t, g, 1, "Block\r\nNo.");
-        t.JointCells(g, 1, g, 2);
-        HeaderCell(t, g + 1, 1, "重　心");
-        t.JointCells(g + 1, 1, g + 2, 1);
-        HeaderCell(t, g + 1, 2, "Ｘ");
-        HeaderCell(t, g + 2, 2, "Ｙ");
-    }
+    CentroidGroupHeader(t, 0, "切　　土", "Block\r\nNo.");
+    CentroidGroupHeader(t, 3, "盛　　土", "Block\r\nNo.");
 }
 
 void HaulEnds(TReportTable& t, std::int32_t row, const TCarrySoilData& h) {
@@ -391,29 +392,14 @@ void AddOutBlockHaulReport(TListDocument& list, const TInputData& doc) {
     HaulHeaderTriple(t, 6, 2);
     LayerBreakdownHeader(t, doc, 9, n, true);
 
-    std::int64_t sumVol = 0;
-    double sumWork = 0;
-    std::array<std::int64_t, 6> sumLayer{};
+    THaulSums sums;
     for (std::int32_t i = 0; i < count; ++i) {
         const TCarrySoilData& h = *between[std::size_t(i)];
         const std::int32_t row = 3 + i;
         HaulEnds(t, row, h);
-        RightCell(t, 7, row, VolumeText(std::int64_t(h.Vol[0])));
-        RightCell(t, 8, row, VolumeText(double(h.Vol[0]) * h.Lng));
-        for (int k = 1; k <= n; ++k) {
-            RightCell(t, 8 + k, row, VolumeText(std::int64_t(h.Vol[std::size_t(k)])));
-            sumLayer[std::size_t(k)] += h.Vol[std::size_t(k)];
-        }
-        sumVol += h.Vol[0];
-        sumWork += ReportHaulWork(h);
+        HaulVolumeCells(t, 7, row, n, h, sums);
     }
-    const std::int32_t total = count + 3;
-    CentreCell(t, 0, total, "計");
-    RightCell(t, 7, total, VolumeText(sumVol));
-    RightCell(t, 8, total, VolumeText(sumWork));
-    for (int k = 1; k <= n; ++k)
-        RightCell(t, 8 + k, total, VolumeText(sumLayer[std::size_t(k)]));
-    AverageRow(t, total + 1, sumWork, sumVol);
+    HaulTotalRows(t, 7, count + 3, n, sums);
 
     RuleTable(t);
     for (std::int32_t c : {3, 6, 9})

@@ -37,6 +37,28 @@ std::vector<TBlockRun> Runs(const std::vector<std::pair<std::int64_t, std::int64
     return runs;
 }
 
+// Block size and offset along one axis.
+struct TBlockAxis {
+    std::int64_t Size = 1;
+    std::int64_t Offset = 0;
+};
+
+// The mesh lines of each run of blocks and the block boundaries on either side of it. `across`
+// is the axis the lines are numbered along (X for columns), `along` the one they run along;
+// k as in TBlockGrid.
+void AddRunLines(const std::vector<TBlockRun>& runs, TBlockAxis across, TBlockAxis along, std::int64_t k,
+                 std::vector<TGridRun>& lines, std::vector<TGridRun>& blockLines) {
+    for (const TBlockRun& r : runs) {
+        const std::int64_t first = across.Offset + across.Size * r.Major;
+        const std::int64_t from = along.Offset + along.Size * r.From;
+        const std::int64_t to = along.Offset + along.Size * r.To + along.Size - k;
+        for (std::int64_t i = first; i <= first + across.Size - k; ++i)
+            lines.push_back({i, from, to});
+        blockLines.push_back({first, from, to});
+        blockLines.push_back({first + across.Size, from, to});
+    }
+}
+
 // Sorts the runs of each line and joins those that overlap or meet.
 void Merge(std::vector<TGridRun>& runs) {
     std::sort(runs.begin(), runs.end(), [](const TGridRun& a, const TGridRun& b) {
@@ -108,24 +130,8 @@ TPlanGrid SparseGrid(const std::vector<TIntPoint>& Points, const TBlockGrid& Blo
     const std::vector<TBlockRun> rowRuns = Runs(blocks);
 
     TPlanGrid g;
-    for (const TBlockRun& r : columnRuns) {
-        const std::int64_t x0 = ox + sx * r.Major;
-        const std::int64_t from = oy + sy * r.From;
-        const std::int64_t to = oy + sy * r.To + sy - k;
-        for (std::int64_t i = x0; i <= x0 + sx - k; ++i)
-            g.Columns.push_back({i, from, to});
-        g.BlockColumns.push_back({x0, from, to});
-        g.BlockColumns.push_back({x0 + sx, from, to});
-    }
-    for (const TBlockRun& r : rowRuns) {
-        const std::int64_t y0 = oy + sy * r.Major;
-        const std::int64_t from = ox + sx * r.From;
-        const std::int64_t to = ox + sx * r.To + sx - k;
-        for (std::int64_t j = y0; j <= y0 + sy - k; ++j)
-            g.Rows.push_back({j, from, to});
-        g.BlockRows.push_back({y0, from, to});
-        g.BlockRows.push_back({y0 + sy, from, to});
-    }
+    AddRunLines(columnRuns, {sx, ox}, {sy, oy}, k, g.Columns, g.BlockColumns);
+    AddRunLines(rowRuns, {sy, oy}, {sx, ox}, k, g.Rows, g.BlockRows);
     Merge(g.Columns);
     Merge(g.Rows);
     Merge(g.BlockColumns);

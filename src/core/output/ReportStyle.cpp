@@ -29,6 +29,17 @@ void CentreCell(TReportTable& t, std::int32_t c, std::int32_t r, std::string tex
     t.SetText(c, r, std::move(text), TReportAlign::Center, bold);
 }
 
+void CentroidGroupHeader(TReportTable& t, std::int32_t col, std::string title, std::string first) {
+    HeaderCell(t, col, 0, std::move(title));
+    t.JointCells(col, 0, col + 2, 0);
+    HeaderCell(t, col, 1, std::move(first));
+    t.JointCells(col, 1, col, 2);
+    HeaderCell(t, col + 1, 1, "重　心");
+    t.JointCells(col + 1, 1, col + 2, 1);
+    HeaderCell(t, col + 1, 2, "Ｘ");
+    HeaderCell(t, col + 2, 2, "Ｙ");
+}
+
 void RuleTable(TReportTable& t) {
     const std::int32_t cols = t.ColCount();
     const std::int32_t rows = t.RowCount();

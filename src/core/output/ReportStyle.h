@@ -31,6 +31,11 @@ void GreyHeaderRows(TReportTable& t);
 void RightCell(TReportTable& t, std::int32_t c, std::int32_t r, std::string text, bool bold = false);
 void CentreCell(TReportTable& t, std::int32_t c, std::int32_t r, std::string text, bool bold = false);
 
+// Three header rows over three columns from col: the group's title over all three, then
+// `first` (over two rows) beside "重　心" over "Ｘ" and "Ｙ": a block's cut or fill with its
+// centroid.
+void CentroidGroupHeader(TReportTable& t, std::int32_t col, std::string title, std::string first);
+
 // Every boundary thin grey, the outer frame heavy, the line under the header
 // rows medium.
 void RuleTable(TReportTable& t);

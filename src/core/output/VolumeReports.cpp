@@ -182,16 +182,8 @@ void AddBlockVolumeReport(TListDocument& list, const TInputData& doc) {
     GreyHeaderRows(t);
     HeaderCell(t, 0, 0, "Block\r\nNo.");
     t.JointCells(0, 0, 0, 2);
-    for (std::int32_t g : {1, 4}) {
-        HeaderCell(t, g, 0, g == 1 ? "盛　　　　土" : "切　　　　土");
-        t.JointCells(g, 0, g + 2, 0);
-        HeaderCell(t, g, 1, "土量");
-        t.JointCells(g, 1, g, 2);
-        HeaderCell(t, g + 1, 1, "重　心");
-        t.JointCells(g + 1, 1, g + 2, 1);
-        HeaderCell(t, g + 1, 2, "Ｘ");
-        HeaderCell(t, g + 2, 2, "Ｙ");
-    }
+    CentroidGroupHeader(t, 1, "盛　　　　土", "土量");
+    CentroidGroupHeader(t, 4, "切　　　　土", "土量");
     HeaderCell(t, 7, 0, "切盛\r\n過不足");
     t.JointCells(7, 0, 7, 2);
     HeaderCell(t, 8, 0, "Block\r\n構成\r\nMesh");

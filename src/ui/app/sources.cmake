@@ -5,6 +5,7 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/AppSetup.h
     ${CMAKE_CURRENT_LIST_DIR}/AppWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AppWindows.h
+    ${CMAKE_CURRENT_LIST_DIR}/BusyCursor.h
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.h
     ${CMAKE_CURRENT_LIST_DIR}/Guard.cpp

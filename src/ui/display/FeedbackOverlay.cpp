@@ -1,6 +1,7 @@
 #include "ui/display/FeedbackOverlay.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QPainter>
 
@@ -11,6 +12,21 @@
 
 namespace kavelto::ui {
 
+namespace {
+
+// A figure shown twice is not shown: drawing it again takes it away, as drawing in XOR did.
+template <typename T>
+void ToggleIn(std::vector<T>& shown, const T& item) {
+    const auto it = std::find(shown.begin(), shown.end(), item);
+    if (it != shown.end()) {
+        shown.erase(it);
+    } else {
+        shown.push_back(item);
+    }
+}
+
+} // namespace
+
 TFeedbackOverlay::TFeedbackOverlay(TViewForm& view, QWidget* parent) : QWidget(parent), FView(view) {
     setObjectName(QStringLiteral("FeedbackOverlay"));
     // The plan area below takes the mouse; this layer only shows.
@@ -20,12 +36,7 @@ TFeedbackOverlay::TFeedbackOverlay(TViewForm& view, QWidget* parent) : QWidget(p
 }
 
 void TFeedbackOverlay::Toggle(const TFeedbackFigure& figure) {
-    const auto it = std::find(FFigures.begin(), FFigures.end(), figure);
-    if (it != FFigures.end()) {
-        FFigures.erase(it);
-    } else {
-        FFigures.push_back(figure);
-    }
+    ToggleIn(FFigures, figure);
     update();
 }
 
@@ -37,13 +48,7 @@ void TFeedbackOverlay::ClearFigures() {
 }
 
 void TFeedbackOverlay::ToggleRouteMark(std::int32_t CNo, std::int32_t BNo) {
-    const std::pair<std::int32_t, std::int32_t> key{CNo, BNo};
-    const auto it = std::find(FRouteMarks.begin(), FRouteMarks.end(), key);
-    if (it != FRouteMarks.end()) {
-        FRouteMarks.erase(it);
-    } else {
-        FRouteMarks.push_back(key);
-    }
+    ToggleIn(FRouteMarks, {CNo, BNo});
     update();
 }
 

@@ -107,16 +107,24 @@ TDoublePoint TMouseCommandUnit::SnapDirection(TDoublePoint centre, TDoublePoint 
     return doc.RasterPosToMesh(c.X - r * std::cos(theta), c.Y - r * std::sin(theta));
 }
 
+TPickNpData TMouseCommandUnit::SearchElement(bool route, TDoublePoint p) const {
+    return route ? Doc().SearchCarryRootData(p.X, p.Y, PickTolerance())
+                 : Doc().SearchNotPassageData(p.X, p.Y, PickTolerance());
+}
+
+TDoublePoint TMouseCommandUnit::ElementPoint(bool route, std::int32_t element, std::int32_t i) const {
+    return route ? Doc().GetRootPoint(element, i) : Doc().GetNotPassagePoint(element, i);
+}
+
 void TMouseCommandUnit::ToggleElement(const TPickNpData& data, bool route) {
     if (data.Area < 0) {
         return;
     }
-    const TInputData& doc = Doc();
     if (data.Point >= 0) {
-        FOverlay.Toggle(TFeedbackFigure::Marker(route ? doc.GetRootPoint(data.Area, data.Point)
-                                                      : doc.GetNotPassagePoint(data.Area, data.Point)));
+        FOverlay.Toggle(TFeedbackFigure::Marker(ElementPoint(route, data.Area, data.Point)));
         return;
     }
+    const TInputData& doc = Doc();
     const TDoubleLine line =
         route ? doc.GetRootLine(data.Area, data.Line) : doc.GetNotPassageLine(data.Area, data.Line);
     FOverlay.Toggle(TFeedbackFigure::Line(line.Pos1, line.Pos2, 2));
@@ -150,12 +158,10 @@ void TMouseCommandUnit::Press(const TMouseInput& in) {
     if (FView.InputData() == nullptr || in.Button != Qt::LeftButton) {
         return;
     }
-    if (FMouseCommand == CS_EDIT_NPPOINT) {
+    if (FMouseCommand == CS_EDIT_NPPOINT || FMouseCommand == CS_EDIT_ROOT) {
+        const bool route = FMouseCommand == CS_EDIT_ROOT;
         FNowMeshPos = FView.ViewToMesh(in.Pos);
-        FPickNpData = Doc().SearchNotPassageData(FNowMeshPos.X, FNowMeshPos.Y, PickTolerance());
-    } else if (FMouseCommand == CS_EDIT_ROOT) {
-        FNowMeshPos = FView.ViewToMesh(in.Pos);
-        FPickRootData = Doc().SearchCarryRootData(FNowMeshPos.X, FNowMeshPos.Y, PickTolerance());
+        Grabbed(route) = SearchElement(route, FNowMeshPos);
     }
 }
 
@@ -244,19 +250,7 @@ void TMouseCommandUnit::MoveInCommand(const TMouseInput& in, TDoublePoint m) {
         FOverlay.Toggle(TFeedbackFigure::Triangle(FOldMeshPos));
         break;
     case CS_EDIT_NPPOINT:
-        if (FPickNpData.Area < 0) {
-            ToggleElement(FOldNpData, false);
-            const TPickNpData found = doc.SearchNotPassageData(m.X, m.Y, PickTolerance());
-            ToggleElement(found, false);
-            ShowPick(found);
-            FOldNpData = found;
-        } else {
-            const bool vertex = FPickNpData.Point >= 0;
-            const std::int32_t area = FPickNpData.Area;
-            const std::int32_t before = vertex ? FPickNpData.Point - 1 : FPickNpData.Line;
-            const std::int32_t after = vertex ? FPickNpData.Point + 1 : FPickNpData.Line + 1;
-            MoveGrabbed(doc.GetNotPassagePoint(area, before), doc.GetNotPassagePoint(area, after), m);
-        }
+        MoveEditPoint(in, m, false);
         break;
     case CS_DELETE_NPAREA: {
         if (FOldNpData.Area >= 0) {
@@ -282,29 +276,36 @@ void TMouseCommandUnit::MoveInCommand(const TMouseInput& in, TDoublePoint m) {
         break;
     }
     case CS_EDIT_ROOT:
-        if (FPickRootData.Area < 0) {
-            ToggleElement(FOldNpData, true);
-            const TPickNpData found = doc.SearchCarryRootData(m.X, m.Y, PickTolerance());
-            ToggleElement(found, true);
-            ShowPick(found);
-            FOldNpData = found;
-        } else {
-            TDoublePoint to = m;
-            if (in.Shift) {
-                // A route bent around an area goes through its corners.
-                const TPickNpData corner = doc.SearchNotPassageData(m.X, m.Y, kAnyDistance);
-                if (corner.Area >= 0 && corner.Point >= 0) {
-                    to = doc.GetNotPassagePoint(corner.Area, corner.Point);
-                }
-            }
-            const bool vertex = FPickRootData.Point >= 0;
-            const std::int32_t route = FPickRootData.Area;
-            const std::int32_t before = vertex ? FPickRootData.Point - 1 : FPickRootData.Line;
-            const std::int32_t after = vertex ? FPickRootData.Point + 1 : FPickRootData.Line + 1;
-            MoveGrabbed(doc.GetRootPoint(route, before), doc.GetRootPoint(route, after), to);
-        }
+        MoveEditPoint(in, m, true);
         break;
     }
+}
+
+// Before a press the vertex or segment under the cursor is shown; while one is held it follows
+// the cursor.
+void TMouseCommandUnit::MoveEditPoint(const TMouseInput& in, TDoublePoint m, bool route) {
+    const TPickNpData grabbed = Grabbed(route);
+    if (grabbed.Area < 0) {
+        ToggleElement(FOldNpData, route);
+        const TPickNpData found = SearchElement(route, m);
+        ToggleElement(found, route);
+        ShowPick(found);
+        FOldNpData = found;
+        return;
+    }
+    TDoublePoint to = m;
+    if (route && in.Shift) {
+        // A route bent around an area goes through its corners.
+        const TInputData& doc = Doc();
+        const TPickNpData corner = doc.SearchNotPassageData(m.X, m.Y, kAnyDistance);
+        if (corner.Area >= 0 && corner.Point >= 0) {
+            to = doc.GetNotPassagePoint(corner.Area, corner.Point);
+        }
+    }
+    const bool vertex = grabbed.Point >= 0;
+    const std::int32_t before = vertex ? grabbed.Point - 1 : grabbed.Line;
+    const std::int32_t after = vertex ? grabbed.Point + 1 : grabbed.Line + 1;
+    MoveGrabbed(ElementPoint(route, grabbed.Area, before), ElementPoint(route, grabbed.Area, after), to);
 }
 
 bool TMouseCommandUnit::NeedsPlacing() const {
@@ -393,23 +394,20 @@ void TMouseCommandUnit::ReleaseInCommand(const TMouseInput& in) {
         stepped = true;
         break;
     case CS_SETPOS2:
-        if (!left) {
-            break;
-        }
-        FOverlay.Toggle(TFeedbackFigure::Line(FMemoryMeshPos, FOldMeshPos));
-        FHistory.Record(doc, TEditKind::Placement, -1,
-                        [&] { doc.MoveRasterPlacement(FMemoryMeshPos, FOldMeshPos); });
-        FView.ReleaseToolButtons();
-        next = CS_FREE;
-        stepped = true;
-        break;
     case CS_ROTATE3:
         if (!left) {
             break;
         }
+        // The last click of a move or a rotation: the line from the base point to it goes, and
+        // the placement changes as one step that can be taken back.
         FOverlay.Toggle(TFeedbackFigure::Line(FMemoryMeshPos, FOldMeshPos));
-        FHistory.Record(doc, TEditKind::Placement, -1,
-                        [&] { doc.RotateRasterPlacement(FMemoryMeshPos, FRotateMeshPos, FOldMeshPos); });
+        FHistory.Record(doc, TEditKind::Placement, -1, [&, move = FMouseCommand == CS_SETPOS2] {
+            if (move) {
+                doc.MoveRasterPlacement(FMemoryMeshPos, FOldMeshPos);
+            } else {
+                doc.RotateRasterPlacement(FMemoryMeshPos, FRotateMeshPos, FOldMeshPos);
+            }
+        });
         FView.ReleaseToolButtons();
         next = CS_FREE;
         stepped = true;
@@ -445,22 +443,7 @@ void TMouseCommandUnit::ReleaseInCommand(const TMouseInput& in) {
         ResetPickState();
         break;
     case CS_EDIT_NPPOINT:
-        if (left) {
-            const TPickNpData grabbed = FPickNpData;
-            if (grabbed.Area >= 0) {
-                const TDoublePoint to = FNowMeshPos;
-                FHistory.Record(doc, TEditKind::Areas, -1, [&] {
-                    if (grabbed.Point < 0) {
-                        doc.AddNewNotPassagePoint(grabbed.Area, grabbed.Line, to.X, to.Y);
-                    } else {
-                        doc.EditNotPassagePoint(grabbed.Area, grabbed.Point, to.X, to.Y);
-                    }
-                });
-            }
-            ResetPickState();
-        } else if (right) {
-            PopupEditMenu(in, false);
-        }
+        ReleaseEditPoint(in, false);
         break;
     case CS_DELETE_NPAREA: {
         if (!left || FOldNpData.Area < 0) {
@@ -495,22 +478,7 @@ void TMouseCommandUnit::ReleaseInCommand(const TMouseInput& in) {
     case CS_SEARCH_ROOT:
         break;
     case CS_EDIT_ROOT:
-        if (left) {
-            const TPickNpData grabbed = FPickRootData;
-            if (grabbed.Area >= 0) {
-                const TDoublePoint to = FNowMeshPos;
-                FHistory.Record(doc, TEditKind::Route, grabbed.Area, [&] {
-                    if (grabbed.Point < 0) {
-                        doc.AddNewRootPoint(grabbed.Area, grabbed.Line, to.X, to.Y);
-                    } else {
-                        doc.EditRootPoint(grabbed.Area, grabbed.Point, to.X, to.Y);
-                    }
-                });
-            }
-            ResetPickState();
-        } else if (right) {
-            PopupEditMenu(in, true);
-        }
+        ReleaseEditPoint(in, true);
         break;
     }
     if (stepped) {
@@ -519,13 +487,39 @@ void TMouseCommandUnit::ReleaseInCommand(const TMouseInput& in) {
     }
 }
 
+// Letting go of a held segment adds a vertex where it was dropped, of a vertex moves it; the
+// right button opens the menu for the vertex under the cursor.
+void TMouseCommandUnit::ReleaseEditPoint(const TMouseInput& in, bool route) {
+    if (in.Button == Qt::RightButton) {
+        PopupEditMenu(in, route);
+        return;
+    }
+    if (in.Button != Qt::LeftButton) {
+        return;
+    }
+    const TPickNpData grabbed = Grabbed(route);
+    if (grabbed.Area >= 0) {
+        TInputData& doc = Doc();
+        const TDoublePoint to = FNowMeshPos;
+        FHistory.Record(doc, route ? TEditKind::Route : TEditKind::Areas, route ? grabbed.Area : -1, [&] {
+            const bool add = grabbed.Point < 0;
+            if (route && add) {
+                doc.AddNewRootPoint(grabbed.Area, grabbed.Line, to.X, to.Y);
+            } else if (route) {
+                doc.EditRootPoint(grabbed.Area, grabbed.Point, to.X, to.Y);
+            } else if (add) {
+                doc.AddNewNotPassagePoint(grabbed.Area, grabbed.Line, to.X, to.Y);
+            } else {
+                doc.EditNotPassagePoint(grabbed.Area, grabbed.Point, to.X, to.Y);
+            }
+        });
+    }
+    ResetPickState();
+}
+
 void TMouseCommandUnit::PopupEditMenu(const TMouseInput& in, bool route) {
     const bool enabled = FOldNpData.Area >= 0 && FOldNpData.Point >= 0;
-    if (route) {
-        FPickRootData = FOldNpData;
-    } else {
-        FPickNpData = FOldNpData;
-    }
+    Grabbed(route) = FOldNpData;
     FView.PopupEditMenu(route, enabled, in.Global);
 }
 
@@ -534,7 +528,7 @@ void TMouseCommandUnit::DeletePickedPoint(bool route) {
         return;
     }
     TInputData& doc = Doc();
-    const TPickNpData picked = route ? FPickRootData : FPickNpData;
+    const TPickNpData picked = Grabbed(route);
     if (picked.Area >= 0 && picked.Point >= 0) {
         bool deleted = false;
         FHistory.Record(doc, route ? TEditKind::Route : TEditKind::Areas, route ? picked.Area : -1, [&] {

@@ -103,6 +103,13 @@ private:
     double PickTolerance() const;
     TDoublePoint Snap(TDoublePoint p) const;
     TDoublePoint SnapDirection(TDoublePoint centre, TDoublePoint p) const;
+    // Editing the vertices of impassable areas (route false) and of haul routes (true) is one
+    // command on two lists: what is held, what is under the cursor, a vertex.
+    TPickNpData& Grabbed(bool route) { return route ? FPickRootData : FPickNpData; }
+    TPickNpData SearchElement(bool route, TDoublePoint p) const;
+    TDoublePoint ElementPoint(bool route, std::int32_t element, std::int32_t i) const;
+    void MoveEditPoint(const TMouseInput& in, TDoublePoint m, bool route);
+    void ReleaseEditPoint(const TMouseInput& in, bool route);
     void ToggleElement(const TPickNpData& data, bool route);
     void MoveGrabbed(TDoublePoint a, TDoublePoint b, TDoublePoint to);
     void ShowPick(const TPickNpData& data);

@@ -10,7 +10,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -431,15 +430,7 @@ TEntryGrid* TBaseInputForm::GridOf(QWidget* w) const {
 }
 
 void TBaseInputForm::GridEnter(TEntryGrid* grid) {
-    grid->CommitEditor();
-    const QModelIndex cur = grid->currentIndex();
-    const int col = cur.isValid() ? cur.column() : grid->columnCount() - 1;
-    const int row = cur.isValid() ? cur.row() : grid->rowCount() - 1;
-    const TCellStep step = NextEditableCell(
-        col, row, grid->columnCount(), grid->rowCount(), grid->FixedCols(), grid->FixedRows(),
-        [grid](int c, int r) { return grid->CellKind(r, c) == TCellKind::Editable; });
-    if (step.Found)
-        grid->setCurrentCell(step.Row, step.Col);
+    const TCellStep step = grid->StepToNextEditableCell();
     if (!step.Found || step.Wrapped)
         focusNextChild();
 }
@@ -454,13 +445,9 @@ void TBaseInputForm::EnterPressed(QWidget* from) {
 }
 
 bool TBaseInputForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            EnterPressed(qobject_cast<QWidget*>(watched));
-            return true;
-        }
+    if (IsPlainEnterKey(event)) {
+        EnterPressed(qobject_cast<QWidget*>(watched));
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

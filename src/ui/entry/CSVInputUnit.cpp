@@ -3,6 +3,7 @@
 #include "core/common/Error.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/entry/EntryGrid.h"
 
 #include <QApplication>
@@ -110,14 +111,8 @@ void TCSVInputForm::SetGridTitle() {
 }
 
 void TCSVInputForm::LoadCSVFile(const QString& fileName) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        FModel->SetRows(LoadCsvFile(fileName.toStdString(), FLayout));
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
+    TBusyCursor busy;
+    FModel->SetRows(LoadCsvFile(fileName.toStdString(), FLayout));
 }
 
 TCsvImportResult TCSVInputForm::ImportGridData() {

@@ -3,10 +3,19 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
 namespace kavelto::ui {
+
+bool IsPlainEnterKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           key->modifiers() == Qt::NoModifier;
+}
 
 TEntryGrid::TEntryGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* parent)
     : QTableWidget(rows, cols, parent), FFixedRows(fixedRows), FFixedCols(fixedCols) {
@@ -83,6 +92,19 @@ void TEntryGrid::CommitEditor() {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+TCellStep TEntryGrid::StepToNextEditableCell() {
+    CommitEditor();
+    const QModelIndex cur = currentIndex();
+    const int col = cur.isValid() ? cur.column() : columnCount() - 1;
+    const int row = cur.isValid() ? cur.row() : rowCount() - 1;
+    const TCellStep step =
+        NextEditableCell(col, row, columnCount(), rowCount(), FFixedCols, FFixedRows,
+                         [this](int c, int r) { return CellKind(r, c) == TCellKind::Editable; });
+    if (step.Found)
+        setCurrentCell(step.Row, step.Col);
+    return step;
 }
 
 TEntryCellDelegate::TEntryCellDelegate(TEntryGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}

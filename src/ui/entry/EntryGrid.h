@@ -12,7 +12,14 @@
 #include <functional>
 #include <string>
 
+#include "core/entry/BaseInput.h"
+
+class QEvent;
+
 namespace kavelto::ui {
+
+// Return or Enter pressed without modifiers: the key that takes an entry grid to its next cell.
+bool IsPlainEnterKey(const QEvent* event);
 
 // The role of a grid cell, kept in the item under kCellRole.
 enum class TCellKind : int { Fixed = 0, Editable = 1, Closed = 2 };
@@ -54,6 +61,10 @@ public:
 
     // The cell being edited, if any, writes its text back.
     void CommitEditor();
+    // Enter: the cell being edited writes its text back and the next editable cell after the
+    // current one (after the last cell when none is current) becomes current. The step tells
+    // whether there was one and whether the search went past the last row.
+    TCellStep StepToNextEditableCell();
     // Editors of cells report their keys to `filter` as well (the windows
     // see Enter before the editor does).
     void SetEditorEventFilter(QObject* filter) { FEditorFilter = filter; }

@@ -5,6 +5,7 @@
 #include "core/common/Progress.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/entry/CSVInputUnit.h"
 #include "ui/entry/EntryGrid.h"
 
@@ -49,19 +50,18 @@ constexpr int kValueColumnWidth = 60;
 class TBusyWindow {
 public:
     explicit TBusyWindow(QWidget* window) : FWindow(window) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         if (FWindow)
             FWindow->show();
     }
     ~TBusyWindow() {
         if (FWindow)
             FWindow->hide();
-        QApplication::restoreOverrideCursor();
     }
     TBusyWindow(const TBusyWindow&) = delete;
     TBusyWindow& operator=(const TBusyWindow&) = delete;
 
 private:
+    TBusyCursor FCursor; // set before the window shows, restored after it hides
     QPointer<QWidget> FWindow;
 };
 

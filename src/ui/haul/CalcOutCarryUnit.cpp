@@ -14,20 +14,6 @@
 
 namespace kavelto::ui {
 
-namespace {
-
-constexpr int kRowHeight = 20;
-constexpr int kNumberWidth = 64;
-
-QTableWidgetItem* Cell(const std::string& text, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
-    item->setTextAlignment(alignment);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-} // namespace
-
 QString SuperscriptText(const QString& markup) {
     // Superscript forms of the digits 0–9.
     static const QString kRaised = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
@@ -56,21 +42,11 @@ TCalcOutCarryForm::TCalcOutCarryForm(QWidget* parent) : QDialog(parent) {
     FRootGrid->setHorizontalHeaderLabels(
         {QStringLiteral("切土No"), QStringLiteral("盛土No"), QStringLiteral("距離(m)"),
          SuperscriptText(QStringLiteral("土量(m%u3%b)")), SuperscriptText(QStringLiteral("仕事量(m%u4%b)"))});
-    FRootGrid->verticalHeader()->hide();
-    FRootGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    FRootGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    FRootGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     FRootGrid->horizontalHeader()->setSectionsClickable(true);
     FRootGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FRootGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     FRootGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    FRootGrid->setColumnWidth(0, kNumberWidth);
-    FRootGrid->setColumnWidth(1, kNumberWidth);
-    FRootGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FRootGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FRootGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    FRootGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    InstallGridCopy(*FRootGrid);
+    SetUpHaulTable(*FRootGrid);
 
     FOptimumLabel = new QLabel(this);
     FOptimumLabel->setObjectName(QStringLiteral("OptimumLabel"));
@@ -110,16 +86,16 @@ void TCalcOutCarryForm::Fill() {
     FRootGrid->setRowCount(int(FRows.size()) + 1);
     ShowRows();
     const int total = int(FRows.size());
-    QTableWidgetItem* label = Cell("合計(平均)", Qt::AlignCenter);
+    QTableWidgetItem* label = HaulTableCell("合計(平均)", Qt::AlignCenter);
     QFont bold = label->font();
     bold.setBold(true);
     FRootGrid->setItem(total, 0, label);
-    FRootGrid->setItem(total, 1, Cell(""));
+    FRootGrid->setItem(total, 1, HaulTableCell(""));
     FRootGrid->setSpan(total, 0, 1, 2);
     FRootGrid->setItem(total, 2,
-                       Cell(table.Average ? FormatNumber("(%.3n)", *table.Average) : std::string()));
-    FRootGrid->setItem(total, 3, Cell(FormatNumber("%.0n", table.SumVol)));
-    FRootGrid->setItem(total, 4, Cell(FormatNumber("%.0n", table.SumWork)));
+                       HaulTableCell(table.Average ? FormatNumber("(%.3n)", *table.Average) : std::string()));
+    FRootGrid->setItem(total, 3, HaulTableCell(FormatNumber("%.0n", table.SumVol)));
+    FRootGrid->setItem(total, 4, HaulTableCell(FormatNumber("%.0n", table.SumWork)));
     for (int c = 0; c < 5; ++c) {
         FRootGrid->item(total, c)->setFont(bold);
     }
@@ -131,11 +107,11 @@ void TCalcOutCarryForm::Fill() {
 void TCalcOutCarryForm::ShowRows() {
     for (int r = 0; r < int(FRows.size()); ++r) {
         const TCarrySoilData& h = *FRows[std::size_t(r)].Haul;
-        FRootGrid->setItem(r, 0, Cell(HaulBlockLabel(h.CNo)));
-        FRootGrid->setItem(r, 1, Cell(HaulBlockLabel(h.BNo)));
-        FRootGrid->setItem(r, 2, Cell(FormatNumber("%.3n", h.Lng)));
-        FRootGrid->setItem(r, 3, Cell(FormatNumber("%.0n", h.Vol[0])));
-        FRootGrid->setItem(r, 4, Cell(FormatNumber("%.0n", FRows[std::size_t(r)].Work)));
+        FRootGrid->setItem(r, 0, HaulTableCell(HaulBlockLabel(h.CNo)));
+        FRootGrid->setItem(r, 1, HaulTableCell(HaulBlockLabel(h.BNo)));
+        FRootGrid->setItem(r, 2, HaulTableCell(FormatNumber("%.3n", h.Lng)));
+        FRootGrid->setItem(r, 3, HaulTableCell(FormatNumber("%.0n", h.Vol[0])));
+        FRootGrid->setItem(r, 4, HaulTableCell(FormatNumber("%.0n", FRows[std::size_t(r)].Work)));
     }
 }
 

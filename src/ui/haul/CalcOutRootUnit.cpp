@@ -20,19 +20,9 @@ namespace kavelto::ui {
 
 namespace {
 
-constexpr int kRowHeight = 20;
-constexpr int kNumberWidth = 64;
-
 // The blocks of a row, kept with the row: the labels of the adjustment point carry no number.
 constexpr int kCutRole = Qt::UserRole + 1;
 constexpr int kFillRole = Qt::UserRole + 2;
-
-QTableWidgetItem* Cell(const std::string& text) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 } // namespace
 
@@ -45,21 +35,11 @@ TCalcOutRootForm::TCalcOutRootForm(QWidget* parent) : QWidget(parent, Qt::Window
     FRootGrid->setAccessibleName(windowTitle());
     FRootGrid->setHorizontalHeaderLabels(
         {QStringLiteral("切土No"), QStringLiteral("盛土No"), QStringLiteral("距離(m)")});
-    FRootGrid->verticalHeader()->hide();
-    FRootGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    FRootGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    FRootGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     FRootGrid->horizontalHeader()->setSectionsClickable(false);
-    FRootGrid->setColumnWidth(0, kNumberWidth);
-    FRootGrid->setColumnWidth(1, kNumberWidth);
     FRootGrid->horizontalHeader()->setStretchLastSection(true);
-    FRootGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    FRootGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FRootGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FRootGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    FRootGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FRootGrid->setMinimumWidth(2 * kNumberWidth + 120);
-    InstallGridCopy(*FRootGrid);
+    FRootGrid->setMinimumWidth(2 * kHaulBlockColumnWidth + 120);
+    SetUpHaulTable(*FRootGrid);
 
     auto* box = new QDialogButtonBox(QDialogButtonBox::Close | QDialogButtonBox::Help, this);
     FSpeedButton23 = box->button(QDialogButtonBox::Help);
@@ -95,13 +75,13 @@ void TCalcOutRootForm::Fill() {
         const TRouteTableRow& row = rows[std::size_t(r)];
         // Every row holds its cut's label, so a copied row is complete; on screen the rows of
         // one cut share one cell.
-        QTableWidgetItem* cut = Cell(HaulBlockLabel(row.CNo));
+        QTableWidgetItem* cut = HaulTableCell(HaulBlockLabel(row.CNo));
         cut->setTextAlignment(Qt::AlignRight | Qt::AlignTop);
         cut->setData(kCutRole, row.CNo);
         cut->setData(kFillRole, row.BNo);
         FRootGrid->setItem(r, 0, cut);
-        FRootGrid->setItem(r, 1, Cell(HaulBlockLabel(row.BNo)));
-        FRootGrid->setItem(r, 2, Cell(FormatNumber("%.3n", row.Lng)));
+        FRootGrid->setItem(r, 1, HaulTableCell(HaulBlockLabel(row.BNo)));
+        FRootGrid->setItem(r, 2, HaulTableCell(FormatNumber("%.3n", row.Lng)));
         if (row.FirstOfCut) {
             first = r;
         } else if (r + 1 == int(rows.size()) || rows[std::size_t(r) + 1].FirstOfCut) {

@@ -400,16 +400,7 @@ void TCalcPhase2Form::BtnChange() {
 }
 
 void TCalcPhase2Form::GridEnter() {
-    FBlockGrid->CommitEditor();
-    const QModelIndex cur = FBlockGrid->currentIndex();
-    const int col = cur.isValid() ? cur.column() : kColumns - 1;
-    const int row = cur.isValid() ? cur.row() : FBlockGrid->rowCount() - 1;
-    const TCellStep step =
-        NextEditableCell(col, row, kColumns, FBlockGrid->rowCount(), 0, 0,
-                         [this](int c, int r) { return FBlockGrid->CellKind(r, c) == TCellKind::Editable; });
-    if (step.Found) {
-        FBlockGrid->setCurrentCell(step.Row, step.Col);
-    }
+    FBlockGrid->StepToNextEditableCell();
 }
 
 // --- into the document --------------------------------------------------------------------------
@@ -508,13 +499,9 @@ void TCalcPhase2Form::SetControlPos(double X, double Y) {
 // --- keys --------------------------------------------------------------------------------------------
 
 bool TCalcPhase2Form::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            Guard([this] { GridEnter(); });
-            return true;
-        }
+    if (IsPlainEnterKey(event)) {
+        Guard([this] { GridEnter(); });
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

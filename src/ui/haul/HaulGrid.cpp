@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStringList>
@@ -10,6 +11,33 @@
 #include <algorithm>
 
 namespace kavelto::ui {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+} // namespace
+
+QTableWidgetItem* HaulTableCell(const std::string& text, Qt::Alignment alignment) {
+    auto* item = new QTableWidgetItem(QString::fromStdString(text));
+    item->setTextAlignment(alignment);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+void SetUpHaulTable(QTableWidget& grid) {
+    grid.verticalHeader()->hide();
+    grid.verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid.horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid.setColumnWidth(0, kHaulBlockColumnWidth);
+    grid.setColumnWidth(1, kHaulBlockColumnWidth);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    InstallGridCopy(grid);
+}
 
 QString GridSelectionText(const QTableWidget& grid) {
     const QList<QTableWidgetSelectionRange> ranges = grid.selectedRanges();

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -229,26 +228,13 @@ void TLengthGroupForm::BitBtn1Click() {
 }
 
 void TLengthGroupForm::GridEnter() {
-    FLengthGrid->CommitEditor();
-    const QModelIndex cur = FLengthGrid->currentIndex();
-    const int col = cur.isValid() ? cur.column() : 3;
-    const int row = cur.isValid() ? cur.row() : FLengthGrid->rowCount() - 1;
-    const TCellStep step =
-        NextEditableCell(col, row, 4, FLengthGrid->rowCount(), 0, kHeaderRows,
-                         [this](int c, int r) { return FLengthGrid->CellKind(r, c) == TCellKind::Editable; });
-    if (step.Found) {
-        FLengthGrid->setCurrentCell(step.Row, step.Col);
-    }
+    FLengthGrid->StepToNextEditableCell();
 }
 
 bool TLengthGroupForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::NoModifier) {
-            Guard([this] { GridEnter(); });
-            return true;
-        }
+    if (IsPlainEnterKey(event)) {
+        Guard([this] { GridEnter(); });
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

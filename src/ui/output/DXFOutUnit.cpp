@@ -6,10 +6,10 @@
 #include "core/document/DataUnit.h"
 #include "core/output/DxfWriter.h"
 #include "core/output/PlanVector.h"
+#include "ui/app/BusyCursor.h"
 #include "ui/app/FileDialogs.h"
 #include "ui/app/Guard.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -33,15 +33,6 @@ constexpr const char* kScaleErrorCaption = "入力エラー";
 constexpr const char* kDone = "DXFファイルを作成しました。";
 constexpr const char* kDoneCaption = "DXF出力";
 constexpr const char* kSaveTitle = "DXFファイル名を入力してください。";
-
-// A drawing of a large site takes a few seconds to build and write.
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 } // namespace
 

@@ -41,4 +41,13 @@ inline TBlockCalcData MakeBlock(std::int32_t num, std::int32_t fill, std::vector
     return b;
 }
 
+// A haul (or route) of vol m³ from cut block CNo to fill block BNo over lng metres, both ends at
+// the origin: what the haul tables show of it.
+inline TCarrySoilData MakeHaul(std::int32_t CNo, std::int32_t BNo, std::int32_t vol, double lng) {
+    TCarrySoilData h = NewCarrySoilData(BNo, CNo, {}, {});
+    h.Vol[0] = vol;
+    h.Lng = lng;
+    return h;
+}
+
 } // namespace kavelto

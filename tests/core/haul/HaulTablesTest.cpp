@@ -9,20 +9,13 @@
 namespace kavelto {
 namespace {
 
-TCarrySoilData Haul(std::int32_t CNo, std::int32_t BNo, std::int32_t vol, double lng) {
-    TCarrySoilData h = NewCarrySoilData(BNo, CNo, {}, {});
-    h.Vol[0] = vol;
-    h.Lng = lng;
-    return h;
-}
-
 TEST(HaulTables, DistanceRowsRunOverCutsThenFillsAscending) {
     TInputData doc;
     THaulTestAccess::Cuts(doc) = {{3, {}, 0, 0}, {1, {}, 0, 0}};
     THaulTestAccess::Fills(doc) = {{7, 0, 0, 0}, {5, 0, 0, 0}, {-1, 0, 0, 0}};
     for (const auto& [c, f, lng] : std::vector<std::tuple<int, int, double>>{
              {3, 7, 37}, {3, 5, 35}, {3, -1, 30}, {1, 7, 17}, {1, 5, 15}, {1, -1, 10}}) {
-        THaulTestAccess::Routes(doc).push_back(Haul(c, f, 0, lng));
+        THaulTestAccess::Routes(doc).push_back(MakeHaul(c, f, 0, lng));
     }
     EXPECT_TRUE(RouteTableRows(doc).empty()); // no routes before phase 5
     doc.SetPhase(5, true);
@@ -43,7 +36,7 @@ TEST(HaulTables, DistanceRowsRunOverCutsThenFillsAscending) {
 TEST(HaulTables, WorkRoundsHalvesAwayFromZeroAndTheTotalsAddTheRoundedWork) {
     TInputData doc;
     // 125 × 80.004 = 10,000.5 → 10,001 (not the even 10,000); 3 × 0.5 = 1.5 → 2.
-    THaulTestAccess::Hauls(doc) = {Haul(1, 2, 125, 80.004), Haul(-1, 2, 3, 0.5)};
+    THaulTestAccess::Hauls(doc) = {MakeHaul(1, 2, 125, 80.004), MakeHaul(-1, 2, 3, 0.5)};
     doc.SetPhase(6, true);
     const THaulTable table = HaulTable(doc);
     ASSERT_EQ(table.Rows.size(), 2u);
@@ -63,8 +56,8 @@ TEST(HaulTables, WorkRoundsHalvesAwayFromZeroAndTheTotalsAddTheRoundedWork) {
 
 TEST(HaulTables, SortingIsAscendingByTheColumnsKey) {
     TInputData doc;
-    THaulTestAccess::Hauls(doc) = {Haul(2, 5, 100, 30), Haul(1, 7, 50, 80), Haul(-1, 5, 300, 10),
-                                   Haul(4, -1, 10, 40)};
+    THaulTestAccess::Hauls(doc) = {MakeHaul(2, 5, 100, 30), MakeHaul(1, 7, 50, 80), MakeHaul(-1, 5, 300, 10),
+                                   MakeHaul(4, -1, 10, 40)};
     doc.SetPhase(6, true);
     struct Case {
         int column;

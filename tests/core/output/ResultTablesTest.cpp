@@ -5,7 +5,7 @@
 #include "core/common/NumberFormat.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
-#include "core/volumes/VolumeTestSupport.h"
+#include "core/output/ResultSite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,36 +19,8 @@
 namespace kavelto {
 namespace {
 
-using test::AddPoint;
+using test::MakeResultSite;
 using testing::ElementsAre;
-
-// A point-method site of 10 m meshes (100 m² each) with two soil layers and
-// topsoil, small enough to work out by hand:
-//   (0,0)  2 m of fill                                  → fill 200
-//   (1,0)  2 m down, 0.2 m topsoil, layer 1 1 m thick    → topsoil 20, cut 80 + 100,
-//                                                          converted 72 + 120
-//   (0,1)  level                                        → a result of zeros
-//   (12,1) 15 m down, layer 1 5 m thick                  → cut 500 + 1,000,
-//                                                          converted 450 + 1,200
-// Totals: fill 200, cut 1,680 (580 + 1,100), converted 1,842 (522 + 1,320),
-// topsoil 20. Layer 2's name exists in CP932 but not in plain Shift-JIS.
-void MakeSite(TInputData& doc, std::int32_t rateType = 0) {
-    doc.SetMeshSpan(10);
-    doc.SetLayer(2);
-    doc.SetHyoudo(true);
-    doc.SetRateType(rateType);
-    doc.SetCalcType(0);
-    doc.SetLayerName(1, "砂質土");
-    doc.SetLayerName(2, "軟岩Ⅰ");
-    doc.SetLayerRate(0, 0, 1.0);
-    doc.SetLayerRate(1, 0, 0.9);
-    doc.SetLayerRate(2, 0, 1.2);
-    AddPoint(doc, {.X = 0, .Y = 0, .GH = 10, .FH = 12, .Layers = {1}});
-    AddPoint(doc, {.X = 1, .Y = 0, .GH = 10, .FH = 8, .Topsoil = 0.2, .Layers = {1}});
-    AddPoint(doc, {.X = 0, .Y = 1, .GH = 10, .FH = 10, .Layers = {1}});
-    AddPoint(doc, {.X = 12, .Y = 1, .GH = 20, .FH = 5, .Layers = {5}});
-    ASSERT_TRUE(doc.Calcrate());
-}
 
 std::vector<std::string> Texts(const std::array<TTableCell, 4>& row) {
     return {row[0].Text, row[1].Text, row[2].Text, row[3].Text};
@@ -56,7 +28,7 @@ std::vector<std::string> Texts(const std::array<TTableCell, 4>& row) {
 
 TEST(SummaryTable, CutCorrectionShowsLayerRates) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     const TSummaryTable t = BuildSummaryTable(doc, doc.GetCalcSumVolume());
     ASSERT_EQ(t.Rows.size(), 7u);
     EXPECT_THAT(Texts(t.Rows[0]), ElementsAre("", "土　　量", "変化率", "補正土量"));
@@ -70,7 +42,7 @@ TEST(SummaryTable, CutCorrectionShowsLayerRates) {
 
 TEST(SummaryTable, LooksOfTheCells) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     const TSummaryTable t = BuildSummaryTable(doc, doc.GetCalcSumVolume());
     // Header centred on the grid colour.
     EXPECT_EQ(t.Rows[0][1].Align, TCellAlign::Center);
@@ -93,7 +65,7 @@ TEST(SummaryTable, LooksOfTheCells) {
 
 TEST(SummaryTable, FillCorrectionShowsTheFillRateOnly) {
     TInputData doc;
-    MakeSite(doc, 1);
+    MakeResultSite(doc, 1);
     doc.SetLayerRate(0, 0, 1.15);
     const TSummaryTable t = BuildSummaryTable(doc, doc.GetCalcSumVolume());
     EXPECT_EQ(t.Rows[1][2].Text, "1.150");
@@ -103,7 +75,7 @@ TEST(SummaryTable, FillCorrectionShowsTheFillRateOnly) {
 
 TEST(SummaryTable, BalanceRow) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     TGridCalcData v = doc.GetCalcSumVolume();
     v.BV = {1842, 1842};
     TSummaryTable t = BuildSummaryTable(doc, v);
@@ -120,14 +92,14 @@ TEST(SummaryTable, BalanceRow) {
 
 TEST(SummaryTable, WithoutTopsoilNoTopsoilRow) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     doc.SetHyoudo(false);
     EXPECT_EQ(BuildSummaryTable(doc, doc.GetCalcSumVolume()).Rows.size(), 6u);
 }
 
 TEST(DetailTable, ColumnsBySettings) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     auto titles = [&] {
         std::vector<std::string> out;
         for (const TDetailColumn& c : DetailColumns(doc))
@@ -198,7 +170,7 @@ std::string Fixture(const char* name) {
 
 TEST(ResultCsv, SummaryFileMatchesFixture) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     const auto path = std::filesystem::path(testing::TempDir()) / "summary.csv";
     std::ofstream(path) << "an older export, longer than the new one\n";
     WriteCsvFile(path.string(), SummaryCsvLines(BuildSummaryTable(doc, doc.GetCalcSumVolume())));
@@ -209,7 +181,7 @@ TEST(ResultCsv, SummaryFileMatchesFixture) {
 
 TEST(ResultCsv, DetailFileMatchesFixture) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     const auto path = std::filesystem::path(testing::TempDir()) / "detail.csv";
     WriteCsvFile(path.string(), DetailCsvLines(doc));
     EXPECT_EQ(ReadFile(path), Fixture("detail.csv"));
@@ -242,7 +214,7 @@ TEST(ResultCsv, NoResultsGiveTheHeaderOnly) {
 
 TEST(ResultCsv, SoilNamesCannotBreakTheColumns) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     doc.SetLayerName(1, "砂,礫");
     doc.SetLayerName(2, "岩\"硬\"");
     EXPECT_EQ(DetailCsvLines(doc)[2],

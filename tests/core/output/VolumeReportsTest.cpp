@@ -4,7 +4,7 @@
 #include "core/output/ReportDocument.h"
 #include "core/output/ReportStyle.h"
 #include "core/output/ReportTestSupport.h"
-#include "core/volumes/VolumeTestSupport.h"
+#include "core/output/ResultSite.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,34 +15,12 @@
 namespace kavelto {
 namespace {
 
-using test::AddPoint;
 using test::ColWidths;
+using test::MakeResultSite;
 using test::RowTexts;
 using test::TablesOf;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-
-// Point method, 10 m meshes, two soil layers converted with 0.9 and 1.2, topsoil:
-//   (0,0) fill 200; (1,0) cut 80 + 100 → 72 + 120, topsoil 20; (0,1) a result of zeros;
-//   (12,1) cut 500 + 1,000 → 450 + 1,200.
-// Totals: fill 200, cut 1,680 (580 + 1,100), converted 1,842 (522 + 1,320), topsoil 20.
-void MakeSite(TInputData& doc, std::int32_t rateType = 0) {
-    doc.SetMeshSpan(10);
-    doc.SetLayer(2);
-    doc.SetHyoudo(true);
-    doc.SetRateType(rateType);
-    doc.SetCalcType(0);
-    doc.SetLayerName(1, "砂質土");
-    doc.SetLayerName(2, "軟岩Ⅰ");
-    doc.SetLayerRate(0, 0, 1.0);
-    doc.SetLayerRate(1, 0, 0.9);
-    doc.SetLayerRate(2, 0, 1.2);
-    AddPoint(doc, {.X = 0, .Y = 0, .GH = 10, .FH = 12, .Layers = {1}});
-    AddPoint(doc, {.X = 1, .Y = 0, .GH = 10, .FH = 8, .Topsoil = 0.2, .Layers = {1}});
-    AddPoint(doc, {.X = 0, .Y = 1, .GH = 10, .FH = 10, .Layers = {1}});
-    AddPoint(doc, {.X = 12, .Y = 1, .GH = 20, .FH = 5, .Layers = {5}});
-    ASSERT_TRUE(doc.Calcrate());
-}
 
 const TReportTable& OnlyTable(const TListDocument& list) {
     const auto tables = TablesOf(list);
@@ -52,7 +30,7 @@ const TReportTable& OnlyTable(const TListDocument& list) {
 
 TEST(VolumeSummaryReport, RowsLabelsAndRatesOfACutCorrection) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     TListDocument list;
     AddVolumeSummaryReport(list, doc);
     const TReportTable& t = OnlyTable(list);
@@ -87,7 +65,7 @@ TEST(VolumeSummaryReport, RowsLabelsAndRatesOfACutCorrection) {
 
 TEST(VolumeSummaryReport, FillCorrectionShowsOnlyTheFillRate) {
     TInputData doc;
-    MakeSite(doc, 1);
+    MakeResultSite(doc, 1);
     TListDocument list;
     AddVolumeSummaryReport(list, doc);
     const TReportTable& t = OnlyTable(list);
@@ -108,7 +86,7 @@ TEST(VolumeSummaryReport, CutEqualToFillIsAShortageOfNothing) {
 
 TEST(MeshVolumeReport, GroupsWidthsRowsAndTotals) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     TListDocument list;
     AddMeshVolumeReport(list, doc);
     const TReportTable& t = OnlyTable(list);
@@ -174,7 +152,7 @@ TEST(MeshVolumeReport, OneLayerHasNoLayerColumnsAndFourPointMeshesShowPairs) {
 
 TEST(BlockVolumeReport, HeaderMergesWidthsAndBlockRows) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     TListDocument list;
     AddBlockVolumeReport(list, doc);
     const TReportTable& t = OnlyTable(list);
@@ -215,7 +193,7 @@ TEST(BlockVolumeReport, HeaderMergesWidthsAndBlockRows) {
 
 TEST(BlockVolumeReport, LayerHeadingByLayerCount) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     const std::pair<std::int32_t, const char*> cases[] = {{1, "層別土量"}, {3, "層　別　土　量"}};
     for (const auto& [layers, heading] : cases) {
         doc.SetLayer(layers);
@@ -230,7 +208,7 @@ TEST(BlockVolumeReport, LayerHeadingByLayerCount) {
 
 TEST(BlockVolumeReport, ABlockOfOneMeshListsThatMeshAlone) {
     TInputData doc;
-    MakeSite(doc);
+    MakeResultSite(doc);
     TListDocument list;
     AddBlockVolumeReport(list, doc);
     const TReportTable& t = OnlyTable(list);

@@ -28,19 +28,12 @@ TTexts Row(const QTableWidget& grid, int row) {
     return texts;
 }
 
-TCarrySoilData Haul(std::int32_t CNo, std::int32_t BNo, std::int32_t vol, double lng) {
-    TCarrySoilData h = NewCarrySoilData(BNo, CNo, {}, {});
-    h.Vol[0] = vol;
-    h.Lng = lng;
-    return h;
-}
-
 TEST(DistanceTable, ListsEveryCutAgainstEveryFillWithTheCutOncePerGroup) {
     TInputData doc;
     THaulTestAccess::Cuts(doc) = {{3, {}, 0, 0}, {1, {}, 0, 0}};
     THaulTestAccess::Fills(doc) = {{7, 0, 0, 0}, {5, 0, 0, 0}};
-    THaulTestAccess::Routes(doc) = {Haul(3, 7, 0, 37.5), Haul(3, 5, 0, 35), Haul(1, 7, 0, 1234.0625),
-                                    Haul(1, 5, 0, 15)};
+    THaulTestAccess::Routes(doc) = {MakeHaul(3, 7, 0, 37.5), MakeHaul(3, 5, 0, 35),
+                                    MakeHaul(1, 7, 0, 1234.0625), MakeHaul(1, 5, 0, 15)};
     doc.SetPhase(5, true);
     TCalcOutRootForm form;
     form.SetInputData(&doc);
@@ -74,8 +67,8 @@ TEST(DistanceTable, ListsEveryCutAgainstEveryFillWithTheCutOncePerGroup) {
 
 TEST(HaulTable, SortsTheHaulsAscendingAndKeepsTheTotalsLast) {
     TInputData doc;
-    THaulTestAccess::Hauls(doc) = {Haul(1, 1, 50, 12), Haul(2, 5, 125, 80.004), Haul(2, -1, 30, 400.5),
-                                   Haul(-1, 5, 10, 99)};
+    THaulTestAccess::Hauls(doc) = {MakeHaul(1, 1, 50, 12), MakeHaul(2, 5, 125, 80.004),
+                                   MakeHaul(2, -1, 30, 400.5), MakeHaul(-1, 5, 10, 99)};
     doc.SetPhase(6, true);
     TCalcOutCarryForm form;
     form.SetInputData(&doc);
