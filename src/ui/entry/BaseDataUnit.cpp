@@ -123,6 +123,7 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(Label("工事名：", this));
     FEdit1 = new QLineEdit(this);
+    FEdit1->setAccessibleName(QStringLiteral("工事名"));
     titleRow->addWidget(FEdit1, 1);
     root->addLayout(titleRow);
 
@@ -137,6 +138,7 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
     FMeshSpanEdit = new QLineEdit(page1);
     FMeshSpanEdit->setAlignment(Qt::AlignRight);
     FMeshSpanEdit->setFixedWidth(70);
+    FMeshSpanEdit->setAccessibleName(QStringLiteral("メッシュ間隔"));
     spanRow->addWidget(FMeshSpanEdit);
     spanRow->addWidget(Label("(m)", page1));
     spanRow->addSpacing(16);
@@ -145,6 +147,8 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
     FComboBox1->setEditable(true);
     FComboBox1->addItems({"1", "2", "3", "4", "5"});
     FComboBox1->setFixedWidth(60);
+    FComboBox1->setAccessibleName(QStringLiteral("地層数"));
+    FComboBox1->lineEdit()->setAccessibleName(QStringLiteral("地層数"));
     spanRow->addWidget(FComboBox1);
     spanRow->addStretch(1);
     p1->addLayout(spanRow, 0, 0, 1, 2);
@@ -159,6 +163,8 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
         b->setIcon(QIcon(OrientationPicture(i, 48)));
         b->setIconSize(QSize(48, 48));
         b->setObjectName(QStringLiteral("GridDirectionBtn%1").arg(i));
+        // The buttons show only a picture of the orientation.
+        b->setAccessibleName(QStringLiteral("メッシュの方向 %1").arg(i + 1));
         FGridDirectionGroup->addButton(b, i);
         FGridDirectionBtn[std::size_t(i)] = b;
         dirRow->addWidget(b);
@@ -189,6 +195,7 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
     stdLay->addWidget(unit);
     FStringGrid2 = new TEntryGrid(kStandardGridRows, kStandardGridCols, 1, 1, stdBox);
     FStringGrid2->setObjectName(QStringLiteral("StringGrid2"));
+    FStringGrid2->setAccessibleName(QStringLiteral("標準値"));
     FStringGrid2->SetCellText(0, 0, QStringLiteral("項 目 名"));
     FStringGrid2->SetCellText(0, 1, QStringLiteral("標準値"));
     const char* items[] = {"表土厚", "１層厚", "２層厚", "３層厚", "４層厚", "踏込沈下", "圧密沈下"};
@@ -225,6 +232,7 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
     auto* soilLay = new QVBoxLayout(soilBox);
     FStringGrid1 = new TEntryGrid(kSoilGridRows, kSoilGridCols, 1, 1, soilBox);
     FStringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    FStringGrid1->setAccessibleName(QStringLiteral("各層情報"));
     const char* heads[] = {"No", "層　名　称", "変化率"};
     for (int c = 0; c < kSoilGridCols; ++c) {
         FStringGrid1->SetCellText(0, c, QString::fromUtf8(heads[c]));
@@ -259,6 +267,9 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
             e->setAlignment(Qt::AlignRight);
             e->setFixedWidth(50);
         }
+        const QString name = QString::fromUtf8(label).remove(QLatin1Char(' ')).remove(QStringLiteral("："));
+        x->setAccessibleName(name + QStringLiteral(" Ｘ"));
+        y->setAccessibleName(name + QStringLiteral(" Ｙ"));
         auto* cell = new QHBoxLayout;
         cell->addWidget(Label("Ｘ", page2));
         cell->addWidget(x);

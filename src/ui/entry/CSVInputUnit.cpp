@@ -79,6 +79,7 @@ TCSVInputForm::TCSVInputForm(QWidget* parent) : QDialog(parent) {
     FModel = new TCsvPreviewModel(this);
     FGrid = new QTableView(this);
     FGrid->setObjectName(QStringLiteral("CSVGrid"));
+    FGrid->setAccessibleName(QStringLiteral("CSVの内容"));
     FGrid->setModel(FModel);
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows carry no numbers: X and Y, the first two columns, name them.

@@ -188,6 +188,7 @@ TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     auto* root = new QVBoxLayout(this);
     FStringGrid1 = new TEntryGrid(2, kMeshInputColumns, 1, 0, this);
     FStringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    FStringGrid1->setAccessibleName(QStringLiteral("入力行"));
     root->addWidget(FStringGrid1);
 
     auto* bar = new QHBoxLayout;
@@ -236,11 +237,14 @@ TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     }
     FTreeViewX->setObjectName(QStringLiteral("TreeViewX"));
     FTreeViewY->setObjectName(QStringLiteral("TreeViewY"));
+    FTreeViewX->setAccessibleName(QStringLiteral("Ｘ座標"));
+    FTreeViewY->setAccessibleName(QStringLiteral("Ｙ座標"));
     leftLay->addWidget(FPages, 1);
 
     FListModel = new TMeshListModel(this);
     FListView1 = new QTreeView(splitter);
     FListView1->setObjectName(QStringLiteral("ListView1"));
+    FListView1->setAccessibleName(QStringLiteral("メッシュデータ一覧"));
     FListView1->setModel(FListModel);
     FListView1->setRootIsDecorated(false);
     FListView1->setUniformRowHeights(true);

@@ -31,6 +31,7 @@ TCalcAllForm::TCalcAllForm(QWidget* parent) : QDialog(parent), FSaveDialog(this)
 
     FGrid = new QTableWidget(this);
     FGrid->setObjectName(QStringLiteral("Grid"));
+    FGrid->setAccessibleName(QStringLiteral("土量計算の詳細"));
     SetUpResultGrid(*FGrid);
     FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);

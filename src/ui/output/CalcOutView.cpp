@@ -33,6 +33,7 @@ TCalcOutForm::TCalcOutForm(QWidget* parent) : QDialog(parent), FSaveDialog(this)
 
     FGrid = new QTableWidget(this);
     FGrid->setObjectName(QStringLiteral("Grid"));
+    FGrid->setAccessibleName(QStringLiteral("土量集計表"));
     SetUpResultGrid(*FGrid);
     FGrid->setColumnCount(int(kSummaryColumnWidths.size()));
     for (std::size_t c = 0; c < kSummaryColumnWidths.size(); ++c)
