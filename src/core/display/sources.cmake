@@ -2,6 +2,8 @@
 # the drawing of the plan pages on a TCanvas, with a recording and an SVG canvas.
 target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PlanCoordinates.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanDetail.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanDetail.h
     ${CMAKE_CURRENT_LIST_DIR}/PlanDraw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.h
