@@ -38,20 +38,22 @@ constexpr TColor Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
 }
 
 // Light to deep: cut in reds, fill in blues.
-constexpr std::array<TColor, kMaxDepthClasses> kCutColors = {Rgb(0xFE, 0xE5, 0xD9), Rgb(0xFC, 0xAE, 0x91),
-                                                             Rgb(0xFB, 0x6A, 0x4A), Rgb(0xDE, 0x2D, 0x26),
-                                                             Rgb(0xA5, 0x0F, 0x15)};
-constexpr std::array<TColor, kMaxDepthClasses> kFillColors = {Rgb(0xEF, 0xF3, 0xFF), Rgb(0xBD, 0xD7, 0xE7),
-                                                              Rgb(0x6B, 0xAE, 0xD6), Rgb(0x31, 0x82, 0xBD),
-                                                              Rgb(0x08, 0x51, 0x9C)};
-// Which of the five shades n classes take: spread over the ramp, so that the
-// deepest class is always deep and the first always light.
+constexpr std::array<TColor, kMaxDepthClasses> kCutColors = {
+    Rgb(0xFE, 0xE5, 0xD9), Rgb(0xFC, 0xBB, 0xA1), Rgb(0xFC, 0x92, 0x72), Rgb(0xFB, 0x6A, 0x4A),
+    Rgb(0xEF, 0x3B, 0x2C), Rgb(0xCB, 0x18, 0x1D), Rgb(0x99, 0x00, 0x0D)};
+constexpr std::array<TColor, kMaxDepthClasses> kFillColors = {
+    Rgb(0xEF, 0xF3, 0xFF), Rgb(0xC6, 0xDB, 0xEF), Rgb(0x9E, 0xCA, 0xE1), Rgb(0x6B, 0xAE, 0xD6),
+    Rgb(0x42, 0x92, 0xC6), Rgb(0x21, 0x71, 0xB5), Rgb(0x08, 0x45, 0x94)};
+// Which of the seven shades n classes take: spread over the ramp, so that the
+// first class is always light and neighbouring classes stay apart.
 constexpr std::array<std::array<std::int8_t, kMaxDepthClasses>, kMaxDepthClasses> kShadeOf = {{
-    {2, 0, 0, 0, 0},
-    {1, 3, 0, 0, 0},
-    {0, 2, 4, 0, 0},
-    {0, 1, 3, 4, 0},
-    {0, 1, 2, 3, 4},
+    {3, 0, 0, 0, 0, 0, 0},
+    {2, 5, 0, 0, 0, 0, 0},
+    {1, 3, 5, 0, 0, 0, 0},
+    {0, 2, 4, 6, 0, 0, 0},
+    {0, 2, 3, 5, 6, 0, 0},
+    {0, 1, 2, 4, 5, 6, 0},
+    {0, 1, 2, 3, 4, 5, 6},
 }};
 
 constexpr const char* kLegendTitle = "切盛図";

@@ -27,7 +27,7 @@ class TInputData;
 // heights are entered to the millimetre.
 inline constexpr double kLevelDepth = 0.0005;
 // Classes on each side of level.
-inline constexpr std::int32_t kMaxDepthClasses = 5;
+inline constexpr std::int32_t kMaxDepthClasses = 7;
 
 // A diverging colour scale with class breaks an engineer reads at a glance:
 // the same round step on both sides of level (0.1, 0.2, 0.5, 1, 2, 5 m and on),

@@ -43,7 +43,7 @@ TEST(DepthScale, BreaksAreSymmetricRoundStepsThatCoverTheSite) {
         {"all fill", {0.2, 1.1, 2.3}, 0.5, 5},
         {"mixed", {-4.2, 0.3, 1.0}, 1, 5},
         {"a step that ends on the deepest", {-0.5, 0.25}, 0.1, 5},
-        {"deep fill", {12.0, -3.0}, 5, 3},
+        {"deep fill", {12.0, -3.0}, 2, 6},
         {"flat", {0, 0, 0}, 0.1, 1},
         {"below a millimetre", {0.0004, -0.0003}, 0.1, 1},
         {"nothing", {}, 0.1, 1},
