@@ -129,11 +129,17 @@ std::int32_t TDepthScale::ClassOf(double depth) const {
     return depth > 0 ? n : -n;
 }
 
+std::int32_t TDepthScale::ShadeOf(std::int32_t cls) const {
+    if (cls == 0)
+        return -1;
+    const std::int32_t i = std::clamp(std::abs(cls), 1, FClasses) - 1;
+    return kShadeOf[std::size_t(FClasses - 1)][std::size_t(i)];
+}
+
 TColor TDepthScale::ColorOf(std::int32_t cls) const {
     if (cls == 0)
         return clWhite;
-    const std::int32_t i = std::clamp(std::abs(cls), 1, FClasses) - 1;
-    const std::size_t shade = std::size_t(kShadeOf[std::size_t(FClasses - 1)][std::size_t(i)]);
+    const auto shade = std::size_t(ShadeOf(cls));
     return cls > 0 ? kFillColors[shade] : kCutColors[shade];
 }
 

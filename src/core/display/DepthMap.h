@@ -55,6 +55,9 @@ public:
     std::int32_t ClassOf(double depth) const;
     // Colour of class −n..n (0x00BBGGRR).
     TColor ColorOf(std::int32_t cls) const;
+    // Which of the kMaxDepthClasses shades of its side a class takes, 0 the
+    // lightest: the classes are spread over the whole ramp. −1 for level.
+    std::int32_t ShadeOf(std::int32_t cls) const;
     // A break as the legend writes it: "+1.5", "0", "-1.5" (whole metres
     // without decimals from a step of 1 m on).
     std::string BreakText(double value) const;
