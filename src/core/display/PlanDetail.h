@@ -18,7 +18,7 @@ struct TPlanDetail {
     // every k-th line, k = 2, 5, 10, 20, 50, …, drawn in a lighter pen. Block
     // lines keep their pen and are thinned the same way only where they
     // themselves crowd that close.
-    double MinLineSpacing = 6;
+    double MinLineSpacing = 8;
     // Texts whose cell would be lower than this (pixels) are left out.
     std::int32_t MinTextHeight = 6;
     // Point and centroid marks of a smaller radius (pixels) are left out.

@@ -290,7 +290,8 @@ private:
         C.TextOut(PixelRound(v.X), PixelRound(v.Y), text);
     }
 
-    void DrawMeshLines(double e);
+    // thinnedToo: also when crowded mesh lines would be thinned (else they are left out).
+    void DrawMeshLines(double e, bool thinnedToo = true);
     void DrawBlockLines();
     void DrawAxisNumbers(double e);
     double PointReach(std::int32_t pattern, std::int32_t markRadius, double markMetres, double u,
@@ -352,13 +353,15 @@ void TPlanPainter::FindVisibleBand() {
                  std::isfinite(FBandY1) && std::isfinite(FBandMargin);
 }
 
-void TPlanPainter::DrawMeshLines(double e) {
+void TPlanPainter::DrawMeshLines(double e, bool thinnedToo) {
     const TIntRect& a = FArea;
     // A grid line per mesh column and row of the area: only those in the view
     // are drawn, and only as far as the view reaches.
     const double pixels = std::abs(FSpan) * FPixelsPerMetre;
     // Crowded lines on the screen: every k-th, lighter, on round mesh numbers.
     const std::int64_t k = LineStep(pixels);
+    if (k > 1 && !thinnedToo)
+        return;
     const TCanvasPen pen = C.Pen();
     if (k > 1)
         C.Pen().Color = LighterColor(pen.Color);
@@ -589,7 +592,12 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
     C.Font().Name = std::string(kPlanFontName);
     const double d = D.CalcType() == 0 ? 0.5 : 0;
     SetPen(clGray, 1, TPenStyle::Dot);
-    DrawMeshLines(d);
+    // Where the blocks themselves are only a few pixels wide, their lines are all the grid
+    // there is room for: a second, thinned net of mesh lines would only blur them.
+    const bool blocks = D.BlockXSize() >= 1 && D.BlockYSize() >= 1;
+    const double blockPixels =
+        std::abs(FSpan) * FPixelsPerMetre * double(std::min(D.BlockXSize(), D.BlockYSize()));
+    DrawMeshLines(d, !blocks || LineStep(blockPixels) == 1);
     SetPen(clBlack, 1);
     DrawBlockLines();
     DrawAxisNumbers(d);

@@ -24,14 +24,14 @@ TEST(PlanDetail, GridStepKeepsLinesApartInRoundSteps) {
         double Scale; // view pixels per metre
         std::int64_t Step;
     } cases[] = {
-        {10, 1, 1},      // 10 px apart: every line
-        {10, 0.6, 1},    // 6 px: just far enough
-        {10, 0.5, 2},    // 5 px
-        {10, 0.25, 5},   // 2.5 px
-        {10, 0.09, 10},  // 0.9 px: a 1,000-mesh site fitted into 900 pixels
-        {1, 0.05, 200},  // 0.05 px
-        {1, 0.013, 500}, // 0.013 px
-        {5, -0.2, 10},   // a mirrored scale counts by its size
+        {10, 1, 1},       // 10 px apart: every line
+        {10, 0.8, 1},     // 8 px: just far enough
+        {10, 0.5, 2},     // 5 px
+        {10, 0.25, 5},    // 2.5 px
+        {10, 0.09, 10},   // 0.9 px: a 1,000-mesh site fitted into 900 pixels
+        {1, 0.05, 200},   // 0.05 px
+        {1, 0.013, 1000}, // 0.013 px
+        {5, -0.2, 10},    // a mirrored scale counts by its size
     };
     for (const auto& c : cases)
         EXPECT_EQ(GridLineStep(c.Span * c.Scale, kScreenDetail.MinLineSpacing), c.Step)
@@ -171,6 +171,21 @@ TEST(PlanDetail, BlockLinesKeepTheirPen) {
     EXPECT_EQ(black, across + down) << "every block line";
     EXPECT_GT(light, 0u);
     EXPECT_LT(light, 2u * 40) << "every fifth mesh line";
+
+    // Blocks of three meshes at 0.8 pixels a mesh: every fifth block line, black, and no
+    // thinned mesh lines to blur them.
+    doc.SetBlockXSize(3);
+    doc.SetBlockYSize(3);
+    TRecordingCanvas crowded;
+    crowded.SetClipRect({0, 0, 400, 300});
+    doc.BlockCalcOutDraw(crowded, 0, 0.08, {-50, -50}, false, false, false, -1, &kScreenDetail);
+    std::vector<std::int32_t> xs, ys;
+    LinePositions(crowded, xs, ys);
+    ASSERT_GT(xs.size(), 4u);
+    for (const TCanvasRecord* r : crowded.Of(TCanvasOp::Line))
+        EXPECT_EQ(r->Pen.Color, clBlack);
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        EXPECT_EQ(xs[i] - xs[i - 1], 12) << "15 meshes of 0.8 pixels";
 }
 
 } // namespace
