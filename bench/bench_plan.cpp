@@ -2,6 +2,12 @@
 // for a dense site and for the sparse case of a few points with one mistyped
 // far away (the grid then spans millions of mesh numbers). The cost must follow
 // the view and the points, not the spread of the mesh numbers.
+//
+// With the UI built, the plan view itself paints a site of 1,000 × 1,000 points
+// (10 m meshes) into a 1600 × 1000 image, at fit-all and at 1:1, with and
+// without the cut/fill map; each paint should stay under 50 ms so that panning
+// is smooth. The map is worked out once per change of the points, not per
+// paint: BM_DepthMapBuild is that once.
 //   build/bench/bench_plan --benchmark_min_time=0.5
 
 #include "core/display/PlanView.h"
@@ -11,7 +17,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
+
+#ifdef KAVELTO_BENCH_PLAN_VIEW
+#include "core/display/DepthMap.h"
+#include "ui/app/AppSetup.h"
+#include "ui/display/DepthMapUnit.h"
+#include "ui/display/ViewUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include <cstdlib>
+#include <memory>
+#endif
 
 namespace {
 
@@ -134,5 +155,104 @@ void BM_PlanFarPointSvg(benchmark::State& state) {
     state.counters["svg_bytes"] = double(bytes);
 }
 BENCHMARK(BM_PlanFarPointSvg)->Arg(1000000)->Arg(30000000)->Unit(benchmark::kMillisecond);
+
+// A site of 1,000 × 1,000 points, 10 m meshes: rolling ground under level
+// platforms, cut and fill in every class.
+TInputData& LargeSite() {
+    static TInputData* doc = [] {
+        auto* d = new TInputData;
+        d->SetMeshSpan(10);
+        const int side = 1000;
+        for (std::int32_t y = 0; y < side; ++y)
+            for (std::int32_t x = 0; x < side; ++x) {
+                const double u = double(x) / side;
+                const double v = double(y) / side;
+                TGridData g;
+                g.X = x;
+                g.Y = y;
+                g.GH =
+                    40 + 6 * std::sin(7.2 * u + 0.4) * std::cos(5.3 * v) + 3 * std::sin(16 * (u + 0.6 * v));
+                g.FH = 43 - 1.5 * std::min(int(u * 4), 3);
+                d->SetMeshData(g);
+            }
+        return d;
+    }();
+    return *doc;
+}
+
+void BM_DepthMapBuild(benchmark::State& state) {
+    TInputData& doc = LargeSite();
+    std::size_t cells = 0;
+    for (auto _ : state) {
+        const kavelto::TDepthMap map(doc);
+        cells = map.Cells().size();
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["cells"] = double(cells);
+}
+BENCHMARK(BM_DepthMapBuild)->Unit(benchmark::kMillisecond);
+
+#ifdef KAVELTO_BENCH_PLAN_VIEW
+
+constexpr int kImageWidth = 1600;
+constexpr int kImageHeight = 1000;
+
+// The plan view of the large site, in an offscreen application; the map's
+// on/off choice goes to a scratch settings file.
+kavelto::ui::TViewForm& LargeSiteView() {
+    static kavelto::ui::TViewForm* form = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_plan";
+        static char* argv[] = {name, nullptr};
+        static QApplication app(argc, argv);
+        kavelto::ui::SetupApplication(app);
+        kavelto::ui::SetPlanViewSettingsFile(QDir::temp().filePath(QStringLiteral("bench_plan_view.ini")));
+        auto* f = new kavelto::ui::TViewForm(nullptr);
+        f->SetInputData(&LargeSite());
+        return f;
+    }();
+    return *form;
+}
+
+// state.range(0): 0 fit-all, else that many view pixels to an image pixel,
+// centred on the site: 1 (10 pixels a mesh: the grid alone), 5 (50 pixels a
+// mesh: marks and values back, 600 of the million points in view);
+// state.range(1): 1 with the cut/fill map.
+void BM_PlanViewLargeSite(benchmark::State& state) {
+    kavelto::ui::TViewForm& form = LargeSiteView();
+    TInputData& doc = LargeSite();
+    if (state.range(0) == 0) {
+        TPlanViewState view;
+        view.SetMeshArea(doc.GetMeshArea());
+        view.FitAll(doc, kImageWidth, kImageHeight);
+        form.SetScale(view.Scale());
+        form.SetBasePoint(view.BasePoint());
+    } else {
+        doc.UpdateAxisAngles();
+        const TDoublePoint r = doc.MeshToRasterPos(5000, 5000);
+        form.SetScale(double(state.range(0)));
+        form.SetBasePoint({r.X - kImageWidth / 2.0, r.Y - kImageHeight / 2.0});
+    }
+    form.SetDepthMapView(state.range(1) != 0);
+    form.RenderPlan(QSize(kImageWidth, kImageHeight)); // the map is worked out here, once
+    for (auto _ : state) {
+        const QImage image = form.RenderPlan(QSize(kImageWidth, kImageHeight));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    form.SetDepthMapView(false);
+    state.SetLabel((state.range(0) == 0 ? std::string("fit-all") : "1:" + std::to_string(state.range(0))) +
+                   (state.range(1) != 0 ? ", 切盛図" : ""));
+}
+BENCHMARK(BM_PlanViewLargeSite)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->Unit(benchmark::kMillisecond);
+
+#endif
 
 } // namespace

@@ -6,7 +6,7 @@
 #   scripts/dxf-look.sh [OUTDIR] [PROJECT.msh] [SCALE]
 #
 # Defaults: build/dxf-look, examples/sample.msh, 1/500. In OUTDIR: plan-N.dxf, plan-N.pdf and
-# plan-N.png for the nine plan types N = 0..8, and detail-N.png, a corner of each at a
+# plan-N.png for the ten plan types N = 0..9, and detail-N.png, a corner of each at a
 # resolution where the texts can be read.
 #
 # LibreCAD 2.2 draws a DXF's texts in its own stroke fonts, which have no kanji. Its "standard"
@@ -30,7 +30,7 @@ cli="$root/build/src/cli/kavelto-cli"
 mkdir -p "$out"
 # The haul plans need the haul plan: computed once, into a copy.
 "$cli" haul "$project" -o "$out/project-hauls.msh" >/dev/null
-for n in 0 1 2 3 4 5 6 7 8; do
+for n in 0 1 2 3 4 5 6 7 8 9; do
     "$cli" dxf "$out/project-hauls.msh" --pattern "$n" --scale "$scale" --areas -o "$out/plan-$n.dxf"
 done
 
@@ -40,7 +40,7 @@ mkdir -p "$home/.librecad/fonts"
 /usr/bin/python3 "$root/scripts/dxf_font.py" "$home/.librecad/fonts/standard.lff" "$out"/plan-?.dxf
 
 cd "$out"
-for n in 0 1 2 3 4 5 6 7 8; do
+for n in 0 1 2 3 4 5 6 7 8 9; do
     rm -f "plan-$n.pdf"
     HOME="$home" xvfb-run -a librecad dxf2pdf -a "plan-$n.dxf" >/dev/null 2>&1
     [ -s "plan-$n.pdf" ] || { echo "dxf-look: LibreCAD wrote no PDF for plan-$n.dxf" >&2; exit 1; }

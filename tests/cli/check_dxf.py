@@ -6,7 +6,8 @@ check_dxf.py FILE.dxf PATTERN SPAN SCALE [--areas]
 Checks that ezdxf reads the file by the code page its header declares (no encoding given), that
 its auditor finds no error and has nothing to fix, that the layers and their colours are those of
 the plan type, that the Japanese texts come back from CP932 as the sample project holds them, and
-that neighbouring grid lines lie span x 1000 / scale millimetres apart on paper.
+that neighbouring grid lines lie span x 1000 / scale millimetres apart on paper. The cut/fill map
+(pattern 9) also has its class layers in order, a SOLID fill on each and its legend.
 """
 
 import sys
@@ -38,6 +39,47 @@ def fail(message):
     sys.exit(1)
 
 
+# The cut/fill map: a layer per class before the standard ones, from the deepest cut to the
+# highest fill, named by its range in metres, coloured from a red and a blue ramp.
+CUT_PENS = [21, 11, 10, 12, 14, 16, 18]
+FILL_PENS = [141, 151, 150, 152, 154, 156, 158]
+
+
+def check_depth_layers(doc):
+    names = []
+    for layer in doc.layers:
+        if layer.dxf.name == "0":
+            break
+        names.append((layer.dxf.name, layer.dxf.color))
+    n = (len(names) - 1) // 2
+    if len(names) != 2 * n + 1 or not 1 <= n <= 7 or names[n] != ("切盛図 ±0", 9):
+        fail(f"class layers {names}")
+    ranges = []
+    for i, (name, color) in enumerate(names):
+        if i == n:
+            continue
+        word, bounds = name.split(" ")
+        low, high = (float(v) for v in bounds.split("～"))
+        cut = i < n
+        if word != ("切土" if cut else "盛土") or color not in (CUT_PENS if cut else FILL_PENS):
+            fail(f"class layer {name} in colour {color}")
+        ranges.append((-high, -low) if cut else (low, high))
+    steps = {round(b - a, 6) for a, b in ranges}
+    if len(steps) != 1 or ranges != sorted(ranges) or ranges[n - 1][1] != 0 or ranges[n][0] != 0:
+        fail(f"class ranges {ranges}")
+    msp = doc.modelspace()
+    class_names = {name for name, _ in names}
+    for name in class_names:
+        if not msp.query(f'SOLID[layer=="{name}"]'):
+            fail(f"no fill on {name}")
+    if any(s.dxf.layer not in class_names for s in msp.query("SOLID")):
+        fail("a fill off the class layers")
+    legend = [t.dxf.text for t in msp.query('TEXT[layer=="その他文字"]')]
+    if legend[0] != "切盛図 (m)" or legend[-2:] != ["盛土", "切土"] or len(legend) != 2 * n + 4:
+        fail(f"legend {legend}")
+    return names
+
+
 def main():
     path, pattern, span, scale = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
     areas = "--areas" in sys.argv[5:]
@@ -50,6 +92,8 @@ def main():
         fail("auditor: " + "; ".join(e.message for e in auditor.errors + auditor.fixes))
 
     expected = list(STANDARD)
+    if pattern == 9:
+        expected = check_depth_layers(doc) + expected
     if areas:
         expected.append(("通行不能領域", 2))
     if 4 <= pattern <= 7:

@@ -6,16 +6,16 @@ set(_sample ${PROJECT_SOURCE_DIR}/examples/sample.msh)
 set(_sample_hauls ${_cli_out}/sample-hauls.msh)
 kavelto_cli_test(cli_dxf_sample_with_hauls ARGS haul ${_sample} -o ${_sample_hauls} EXPECT_OK ON)
 set_tests_properties(cli_dxf_sample_with_hauls PROPERTIES FIXTURES_SETUP dxf_sample_hauls)
-foreach(_pattern 0 1 2 3 4 5 6 7 8)
+foreach(_pattern 0 1 2 3 4 5 6 7 8 9)
     set(_dxf ${_cli_out}/sample-plan-${_pattern}.dxf)
     set(_project ${_sample})
-    if(_pattern GREATER_EQUAL 5)
+    if(_pattern GREATER_EQUAL 5 AND _pattern LESS_EQUAL 8)
         set(_project ${_sample_hauls})
     endif()
     kavelto_cli_test(cli_dxf_pattern_${_pattern}
         ARGS dxf ${_project} --pattern ${_pattern} --scale 500 -o ${_dxf}
         EXPECT_OK ON)
-    if(_pattern GREATER_EQUAL 5)
+    if(_pattern GREATER_EQUAL 5 AND _pattern LESS_EQUAL 8)
         set_tests_properties(cli_dxf_pattern_${_pattern} PROPERTIES FIXTURES_REQUIRED dxf_sample_hauls)
     endif()
     add_test(NAME cli_dxf_pattern_${_pattern}_ezdxf
@@ -39,8 +39,8 @@ kavelto_cli_test(cli_dxf_refuses_scale_0
     ARGS dxf ${_sample} --scale 0 -o ${_cli_out}/never.dxf
     EXPECT_OK OFF
     EXPECT_OUT "--scale")
-kavelto_cli_test(cli_dxf_refuses_pattern_9
-    ARGS dxf ${_sample} --pattern 9 --scale 500 -o ${_cli_out}/never.dxf
+kavelto_cli_test(cli_dxf_refuses_pattern_10
+    ARGS dxf ${_sample} --pattern 10 --scale 500 -o ${_cli_out}/never.dxf
     EXPECT_OK OFF
     EXPECT_OUT "--pattern")
 kavelto_cli_test(cli_dxf_refuses_a_class_the_project_lacks

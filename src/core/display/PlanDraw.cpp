@@ -5,6 +5,7 @@
 #include "core/common/Error.h"
 #include "core/common/NumberFormat.h"
 #include "core/common/Rounding.h"
+#include "core/display/PlanDetail.h"
 #include "core/display/PlanLayout.h"
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
@@ -23,6 +24,19 @@ namespace {
 
 // The adjustment point counts as placed only well below the "unset" value.
 constexpr double kPlacedLimit = 1e98;
+
+// The longest value line of a point: "%.3f" of a height below 1e19, "%.0n" of
+// a volume, "CV=%.0n" of a centroid.
+constexpr double kPointTextColumns = 24;
+
+// Whether a mesh point holds a value whose "%.3f" text could be longer than
+// kPointTextColumns: such a point is not passed over on its position.
+bool HasHugeInput(const TGridData& g) {
+    auto huge = [](double v) { return !(std::abs(v) < 1e19); };
+    if (huge(g.FH) || huge(g.GH) || huge(g.CSink) || huge(g.BSink))
+        return true;
+    return std::any_of(g.LAYER.begin(), g.LAYER.end(), huge);
+}
 
 std::int32_t CheckedPixel(std::int64_t v) {
     if (v < INT32_MIN || v > INT32_MAX)
@@ -113,9 +127,15 @@ std::string HaulVolume(std::int32_t v) {
 // the pixels all of them would, at a cost that follows the view's size, not
 // the site's.
 // The last line of the run is always among them.
+//
+// With a level-of-detail step lod > 1 only the lines j of the run with
+// (j + phase) a multiple of lod are drawn instead (they stand several pixels
+// apart, so no pixel rule is needed): phase = first counts mesh lines from mesh
+// number 0, so that the lines kept fall on round mesh numbers.
 template <class TDraw>
 void ForEachGridLine(std::int64_t first, std::int64_t last, std::int64_t step, double span, double c,
-                     double lo, double hi, double pixels, TDraw draw) {
+                     double lo, double hi, double pixels, TDraw draw, std::int64_t lod = 1,
+                     std::int64_t phase = 0) {
     if (first > last || step < 1)
         return;
     const std::int64_t jLast = (last - first) / step;
@@ -134,6 +154,15 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, std::int64_t step, d
             jFrom = std::int64_t(ja);
         if (jb < double(jLast))
             jTo = std::int64_t(jb);
+    }
+    if (lod > 1) {
+        // The first j ≥ jFrom with (j + phase) mod lod = 0, in floor arithmetic.
+        std::int64_t r = (jFrom + phase) % lod;
+        if (r < 0)
+            r += lod;
+        for (std::int64_t j = r == 0 ? jFrom : jFrom + (lod - r); j <= jTo; j += lod)
+            draw(first + j * step);
+        return;
     }
     const std::int64_t count = jTo - jFrom + 1;
     // Kept lines half a pixel apart at most: their rounded positions then
@@ -158,8 +187,8 @@ void ForEachGridLine(std::int64_t first, std::int64_t last, std::int64_t step, d
 // page works out once (axis angles, mesh area, orientation).
 class TPlanPainter {
 public:
-    TPlanPainter(TInputData& doc, TCanvas& canvas, double scale, TDoublePoint base)
-        : D(doc), C(canvas), FScale(scale), FBase(base), FSavedFont(canvas.Font()),
+    TPlanPainter(TInputData& doc, TCanvas& canvas, double scale, TDoublePoint base, const TPlanDetail* detail)
+        : D(doc), C(canvas), FScale(scale), FBase(base), FDetail(detail), FSavedFont(canvas.Font()),
           FTransform((doc.UpdateAxisAngles(), doc.FBaseRotate), doc.RasterRotate(), doc.RasterScale(),
                      doc.FRasterPos),
           FArea(doc.GetMeshArea()), FCode(doc.OrientationCode()), FSpan(doc.MeshSpan()) {
@@ -243,16 +272,30 @@ private:
         f.Color = color;
         C.Brush().Style = TBrushStyle::Clear;
     }
+    // Whether texts of `height` pixels and marks of radius `radius` are drawn
+    // at all: on the screen only where they can be read or seen.
+    bool Legible(std::int32_t height) const { return FDetail == nullptr || height >= FDetail->MinTextHeight; }
+    bool Visible(std::int32_t radius) const { return FDetail == nullptr || radius >= FDetail->MinMarkRadius; }
+    // The level-of-detail step of lines `pixels` apart (1: every line).
+    std::int64_t LineStep(double pixels) const {
+        return FDetail == nullptr ? 1 : GridLineStep(pixels, FDetail->MinLineSpacing);
+    }
+
     void Text(TDoublePoint anchor, const std::string& text) {
+        if (!Legible(C.Font().Height))
+            return;
         const TDoublePoint v = ViewExact(anchor.X, anchor.Y);
         if (!Shows(v, TextReach(text)))
             return;
         C.TextOut(PixelRound(v.X), PixelRound(v.Y), text);
     }
 
-    void DrawMeshLines(double e);
+    // thinnedToo: also when crowded mesh lines would be thinned (else they are left out).
+    void DrawMeshLines(double e, bool thinnedToo = true);
     void DrawBlockLines();
     void DrawAxisNumbers(double e);
+    double PointReach(std::int32_t pattern, std::int32_t markRadius, double markMetres, double u,
+                      std::int32_t textHeight) const;
     void PointValues(TDoublePoint point, const std::vector<std::string>& lines, std::int32_t key,
                      std::int32_t markRadius, double markMetres, double u);
     void Centroid(double x, double y, TColor color, std::int32_t markNo, std::int32_t radius,
@@ -264,6 +307,7 @@ private:
     TCanvas& C;
     double FScale;
     TDoublePoint FBase;
+    const TPlanDetail* FDetail; // the screen's level of detail; nullptr: everything
     TCanvasFont FSavedFont;
     TRasterTransform FTransform;
     TIntRect FArea;
@@ -309,23 +353,37 @@ void TPlanPainter::FindVisibleBand() {
                  std::isfinite(FBandY1) && std::isfinite(FBandMargin);
 }
 
-void TPlanPainter::DrawMeshLines(double e) {
+void TPlanPainter::DrawMeshLines(double e, bool thinnedToo) {
     const TIntRect& a = FArea;
     // A grid line per mesh column and row of the area: only those in the view
     // are drawn, and only as far as the view reaches.
     const double pixels = std::abs(FSpan) * FPixelsPerMetre;
-    ForEachGridLine(a.Left, a.Right, 1, FSpan, 0, BandX0(), BandX1(), pixels, [&](std::int64_t i) {
-        double y0 = (a.Top - e) * FSpan;
-        double y1 = (a.Bottom + e) * FSpan;
-        if (ClipToBand(y0, y1, FBandY0, FBandY1))
-            Line(double(i) * FSpan, y0, double(i) * FSpan, y1);
-    });
-    ForEachGridLine(a.Top, a.Bottom, 1, FSpan, 0, BandY0(), BandY1(), pixels, [&](std::int64_t j) {
-        double x0 = (a.Left - e) * FSpan;
-        double x1 = (a.Right + e) * FSpan;
-        if (ClipToBand(x0, x1, FBandX0, FBandX1))
-            Line(x0, double(j) * FSpan, x1, double(j) * FSpan);
-    });
+    // Crowded lines on the screen: every k-th, lighter, on round mesh numbers.
+    const std::int64_t k = LineStep(pixels);
+    if (k > 1 && !thinnedToo)
+        return;
+    const TCanvasPen pen = C.Pen();
+    if (k > 1)
+        C.Pen().Color = LighterColor(pen.Color);
+    ForEachGridLine(
+        a.Left, a.Right, 1, FSpan, 0, BandX0(), BandX1(), pixels,
+        [&](std::int64_t i) {
+            double y0 = (a.Top - e) * FSpan;
+            double y1 = (a.Bottom + e) * FSpan;
+            if (ClipToBand(y0, y1, FBandY0, FBandY1))
+                Line(double(i) * FSpan, y0, double(i) * FSpan, y1);
+        },
+        k, a.Left);
+    ForEachGridLine(
+        a.Top, a.Bottom, 1, FSpan, 0, BandY0(), BandY1(), pixels,
+        [&](std::int64_t j) {
+            double x0 = (a.Left - e) * FSpan;
+            double x1 = (a.Right + e) * FSpan;
+            if (ClipToBand(x0, x1, FBandX0, FBandX1))
+                Line(x0, double(j) * FSpan, x1, double(j) * FSpan);
+        },
+        k, a.Top);
+    C.Pen() = pen;
 }
 
 void TPlanPainter::DrawBlockLines() {
@@ -338,20 +396,26 @@ void TPlanPainter::DrawBlockLines() {
     if (sx < 1 || sy < 1)
         return;
     const double pixels = std::abs(FSpan) * FPixelsPerMetre;
-    ForEachGridLine(a.Left, std::int64_t(a.Right) + 1, sx, FSpan, c, BandX0(), BandX1(), pixels * double(sx),
-                    [&](std::int64_t x) {
-                        double y0 = a.Top * FSpan - c;
-                        double y1 = a.Bottom * FSpan + c;
-                        if (ClipToBand(y0, y1, FBandY0, FBandY1))
-                            Line(double(x) * FSpan - c, y0, double(x) * FSpan - c, y1);
-                    });
-    ForEachGridLine(a.Top, std::int64_t(a.Bottom) + 1, sy, FSpan, c, BandY0(), BandY1(), pixels * double(sy),
-                    [&](std::int64_t y) {
-                        double x0 = a.Left * FSpan - c;
-                        double x1 = a.Right * FSpan + c;
-                        if (ClipToBand(x0, x1, FBandX0, FBandX1))
-                            Line(x0, double(y) * FSpan - c, x1, double(y) * FSpan - c);
-                    });
+    // The block lines keep their pen on the screen; only where the blocks
+    // themselves are a few pixels wide is every k-th block line left.
+    ForEachGridLine(
+        a.Left, std::int64_t(a.Right) + 1, sx, FSpan, c, BandX0(), BandX1(), pixels * double(sx),
+        [&](std::int64_t x) {
+            double y0 = a.Top * FSpan - c;
+            double y1 = a.Bottom * FSpan + c;
+            if (ClipToBand(y0, y1, FBandY0, FBandY1))
+                Line(double(x) * FSpan - c, y0, double(x) * FSpan - c, y1);
+        },
+        LineStep(pixels * double(sx)));
+    ForEachGridLine(
+        a.Top, std::int64_t(a.Bottom) + 1, sy, FSpan, c, BandY0(), BandY1(), pixels * double(sy),
+        [&](std::int64_t y) {
+            double x0 = a.Left * FSpan - c;
+            double x1 = a.Right * FSpan + c;
+            if (ClipToBand(x0, x1, FBandX0, FBandX1))
+                Line(x0, double(y) * FSpan - c, x1, double(y) * FSpan - c);
+        },
+        LineStep(pixels * double(sy)));
 }
 
 void TPlanPainter::DrawAxisNumbers(double e) {
@@ -361,6 +425,8 @@ void TPlanPainter::DrawAxisNumbers(double e) {
     TextFont(Px(25), clBlack);
     if (a.Left == a.Right && a.Top == a.Bottom)
         return;
+    if (!Legible(C.Font().Height))
+        return;
     const TAxisNumberPlace& place = kAxisNumberPlaces[FCode];
     // A number stands within a few spans of its grid line and is at most
     // eleven characters long: the band is widened by that much, and each text
@@ -368,27 +434,47 @@ void TPlanPainter::DrawAxisNumbers(double e) {
     // lines drawn.
     const double pixels = std::abs(FSpan) * FPixelsPerMetre;
     const double reach = 4 * std::abs(FSpan) + (8.0 * C.Font().Height + 2) * FBandMargin / 2;
-    ForEachGridLine(a.Left, a.Right, 1, FSpan, 0, BandX0() - reach, BandX1() + reach, pixels,
-                    [&](std::int64_t i) {
-                        const std::string text = FormatNumber("%d", i);
-                        const double w = TextColumns(text) * 0.125;
-                        const double x = (double(i) + place.ColumnX.At(w)) * FSpan;
-                        Text({x, (a.Top - e + place.TopY.At(w)) * FSpan}, text);
-                        Text({x, (a.Bottom + e + place.BottomY.At(w)) * FSpan}, text);
-                    });
-    ForEachGridLine(a.Top, a.Bottom, 1, FSpan, 0, BandY0() - reach, BandY1() + reach, pixels,
-                    [&](std::int64_t j) {
-                        const std::string text = FormatNumber("%d", j);
-                        const double w = TextColumns(text) * 0.125;
-                        const double y = (double(j) + place.RowY.At(w)) * FSpan;
-                        Text({(a.Left - e + place.LeftX.At(w)) * FSpan, y}, text);
-                        Text({(a.Right + e + place.RightX.At(w)) * FSpan, y}, text);
-                    });
+    const std::int64_t k = LineStep(pixels);
+    ForEachGridLine(
+        a.Left, a.Right, 1, FSpan, 0, BandX0() - reach, BandX1() + reach, pixels,
+        [&](std::int64_t i) {
+            const std::string text = FormatNumber("%d", i);
+            const double w = TextColumns(text) * 0.125;
+            const double x = (double(i) + place.ColumnX.At(w)) * FSpan;
+            Text({x, (a.Top - e + place.TopY.At(w)) * FSpan}, text);
+            Text({x, (a.Bottom + e + place.BottomY.At(w)) * FSpan}, text);
+        },
+        k, a.Left);
+    ForEachGridLine(
+        a.Top, a.Bottom, 1, FSpan, 0, BandY0() - reach, BandY1() + reach, pixels,
+        [&](std::int64_t j) {
+            const std::string text = FormatNumber("%d", j);
+            const double w = TextColumns(text) * 0.125;
+            const double y = (double(j) + place.RowY.At(w)) * FSpan;
+            Text({(a.Left - e + place.LeftX.At(w)) * FSpan, y}, text);
+            Text({(a.Right + e + place.RightX.At(w)) * FSpan, y}, text);
+        },
+        k, a.Top);
+}
+
+// How far from its point (pixels) anything a mesh point or computed mesh
+// draws can reach: its mark, and its value lines, each anchored at most a few
+// text heights away (MeshTextPos) and running at most kPointTextColumns
+// columns. A point farther than this outside the view shows nothing in it.
+double TPlanPainter::PointReach(std::int32_t pattern, std::int32_t markRadius, double markMetres, double u,
+                                std::int32_t textHeight) const {
+    const double lines = pattern == 2 ? 1 : D.DrawableViewItemCount(pattern);
+    const double n = kPointTextColumns;
+    const double offset = std::max({4 * u, (n + 1) * u / 2, lines * u + std::abs(markMetres)});
+    const double h = std::max(1, textHeight);
+    const double reach =
+        2 * std::abs(double(markRadius)) + 4 + 1.5 * offset * FPixelsPerMetre + n * h / 2 + h + 2;
+    return std::isfinite(reach) ? reach : INFINITY;
 }
 
 void TPlanPainter::PointValues(TDoublePoint point, const std::vector<std::string>& lines, std::int32_t key,
                                std::int32_t markRadius, double markMetres, double u) {
-    if (D.MeshPointPloted()) {
+    if (D.MeshPointPloted() && Visible(markRadius)) {
         SetPen(clRed, 1);
         const TDoublePoint v = ViewExact(point.X, point.Y);
         if (Shows(v, double(markRadius) + 2))
@@ -406,11 +492,15 @@ void TPlanPainter::Centroid(double x, double y, TColor color, std::int32_t markN
     SetPen(color, 1);
     C.Brush().Color = color;
     C.Brush().Style = TBrushStyle::Solid;
+    if (label != nullptr && !Legible(C.Font().Height))
+        label = nullptr;
+    const bool mark = Visible(radius);
     const TDoublePoint v = ViewExact(x, y);
     const double reach = double(radius) + 2 + (label ? double(radius) + TextReach(*label) : 0);
-    if (Shows(v, reach)) {
+    if ((mark || label) && Shows(v, reach)) {
         const TIntPoint p{PixelRound(v.X), PixelRound(v.Y)};
-        D.PlotDraw(C, p, markNo, radius);
+        if (mark)
+            D.PlotDraw(C, p, markNo, radius);
         if (label) {
             C.Font().Color = color;
             C.Brush().Style = TBrushStyle::Clear;
@@ -431,6 +521,9 @@ void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
     DrawAxisNumbers(0);
     if (npView)
         D.DrawNotPassageAreas(C, FBase, FScale);
+    // Any other pattern is the grid alone, as under a cut/fill map.
+    if (pattern < 0 || pattern > 2)
+        return;
 
     const double size = pattern == 2 ? D.MeshBalancePointSize() : D.MeshPointSize();
     const std::int32_t markRadius = Px(size / 2);
@@ -451,9 +544,22 @@ void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
         base = 0;
     const std::int32_t key = 10 * base + FCode;
 
+    // What the points show at this scale. A site of a million points zoomed
+    // in shows a few hundred of them: the others are passed over on their
+    // position before any of their texts is made.
+    const bool marks = (pattern == 2 || D.MeshPointPloted()) && Visible(markRadius);
+    const bool texts = Legible(textHeight) && (pattern == 2 || D.DrawableViewItemCount(pattern) > 0);
+    if (!marks && !texts)
+        return;
+    const double reach = PointReach(pattern, markRadius, markMetres, u, textHeight);
+    auto nearView = [&](double x, double y, double extra) { return Shows(ViewExact(x, y), reach + extra); };
+
     if (pattern == 0) {
         for (const TGridData& g : D.FGridList) {
             if (g.DelFlg)
+                continue;
+            // A value of absurd size writes a text longer than the reach allows for.
+            if (!nearView(g.X * FSpan, g.Y * FSpan, 0) && !HasHugeInput(g))
                 continue;
             PointValues({g.X * FSpan, g.Y * FSpan}, D.MeshInputLines(g), key, markRadius, markMetres, u);
         }
@@ -463,9 +569,13 @@ void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
         return;
     for (const TGridCalcData& m : D.FGridCalcList) {
         if (pattern == 1) {
+            if (!nearView(m.X * FSpan, m.Y * FSpan, 0))
+                continue;
             PointValues({m.X * FSpan, m.Y * FSpan}, D.MeshResultLines(m), key, markRadius, markMetres, u);
             continue;
         }
+        if (!nearView(m.CXj, m.CYj, 0) && !nearView(m.BXj, m.BYj, 0))
+            continue;
         if (m.CV[1][0] > 0) {
             const std::string label = FormatNumber("CV=%.0n", m.CV[1][0]);
             Centroid(m.CXj, m.CYj, D.MeshCutMarkColor(), D.MeshCutMarkNo(), markRadius, &label);
@@ -482,7 +592,12 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
     C.Font().Name = std::string(kPlanFontName);
     const double d = D.CalcType() == 0 ? 0.5 : 0;
     SetPen(clGray, 1, TPenStyle::Dot);
-    DrawMeshLines(d);
+    // Where the blocks themselves are only a few pixels wide, their lines are all the grid
+    // there is room for: a second, thinned net of mesh lines would only blur them.
+    const bool blocks = D.BlockXSize() >= 1 && D.BlockYSize() >= 1;
+    const double blockPixels =
+        std::abs(FSpan) * FPixelsPerMetre * double(std::min(D.BlockXSize(), D.BlockYSize()));
+    DrawMeshLines(d, !blocks || LineStep(blockPixels) == 1);
     SetPen(clBlack, 1);
     DrawBlockLines();
     DrawAxisNumbers(d);
@@ -594,7 +709,7 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
         const TDoublePoint v = ViewExact(BlockTextPos(key, corner, j, 0, u, 0, a, bw, bh));
         // Past the block number written at the same corner.
         const std::int32_t shift = PixelRound((DecimalDigits(std::max(n, 1)) + 0.1) * numberHeight) / 2;
-        if (!Shows(v, double(shift) + TextReach(text)))
+        if (!Legible(C.Font().Height) || !Shows(v, double(shift) + TextReach(text)))
             return;
         const TCanvasPoint p{PixelRound(v.X), PixelRound(v.Y)};
         C.TextOut(CheckedPixel(std::int64_t(p.X) + shift), p.Y, text);
@@ -630,14 +745,14 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
 }
 
 void TInputData::MeshInputDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
-                               bool NPViewFlg) {
-    TPlanPainter(*this, Canvas, Scale, BasePoint).MeshPage(Pattern, NPViewFlg);
+                               bool NPViewFlg, const TPlanDetail* Detail) {
+    TPlanPainter(*this, Canvas, Scale, BasePoint, Detail).MeshPage(Pattern, NPViewFlg);
 }
 
 void TInputData::BlockCalcOutDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
                                   bool NPViewFlg, bool BlockInCarryLine, bool BlockOutCarryLine,
-                                  std::int32_t LengthFlg) {
-    TPlanPainter(*this, Canvas, Scale, BasePoint)
+                                  std::int32_t LengthFlg, const TPlanDetail* Detail) {
+    TPlanPainter(*this, Canvas, Scale, BasePoint, Detail)
         .BlockPage(Pattern, NPViewFlg, BlockInCarryLine, BlockOutCarryLine, LengthFlg);
 }
 

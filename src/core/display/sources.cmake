@@ -1,7 +1,11 @@
 # Plan display of kavelto_core: plan coordinates, the view state, text layout and
 # the drawing of the plan pages on a TCanvas, with a recording and an SVG canvas.
 target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DepthMap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DepthMap.h
     ${CMAKE_CURRENT_LIST_DIR}/PlanCoordinates.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanDetail.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanDetail.h
     ${CMAKE_CURRENT_LIST_DIR}/PlanDraw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.h

@@ -31,6 +31,7 @@ class IPrompter;
 class IProgress;
 class TCanvas;
 class TVectorToImage;
+struct TPlanDetail;
 class TCircleParts;
 class TLineParts;
 class TPolyLine;
@@ -487,15 +488,17 @@ public:
     void ResetRasterPlacement(const TIntRect& MeshArea);
 
     // The plan pages. Pattern 0 input values, 1 values per mesh, 2 centroids
-    // per mesh; the block pages 0 volumes, 1 centroids, 2 haul plan. LengthFlg
+    // per mesh, 3 the grid alone (under a cut/fill map); the block pages 0
+    // volumes, 1 centroids, 2 haul plan. LengthFlg
     // −1 colours hauls inside / between blocks, 0 or more is the bit set of the
     // distance classes drawn, coloured by class. The canvas font is restored;
-    // pen and brush are left as the drawing set them.
+    // pen and brush are left as the drawing set them. Detail: the screen's level
+    // of detail (display/PlanDetail.h); nullptr draws every line, mark and text.
     void MeshInputDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
-                       bool NPViewFlg);
+                       bool NPViewFlg, const TPlanDetail* Detail = nullptr);
     void BlockCalcOutDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,
                           bool NPViewFlg, bool BlockInCarryLine, bool BlockOutCarryLine,
-                          std::int32_t LengthFlg);
+                          std::int32_t LengthFlg, const TPlanDetail* Detail = nullptr);
     // A centroid mark 0..4 of radius Size pixels around Pos, outlines in the
     // pen, fills in the brush (callers give both the mark's colour). The brush
     // is as before afterwards.

@@ -544,6 +544,8 @@ const char* EntityName(TPartsType type) {
         return "ELLIPSE";
     case ptText:
         return "TEXT";
+    case ptSolid:
+        return "SOLID";
     default:
         return nullptr;
     }
@@ -820,6 +822,15 @@ void WriteEntity(TDxfOut& o, const TBaseParts& part, const std::string& layer, s
             o.Real(41, e.SpArc);
             o.Real(42, e.EpArc);
         }
+        break;
+    }
+    case ptSolid: {
+        // A SOLID's third and fourth corners are crossed: 1-2-4-3 is its outline.
+        const auto& s = static_cast<const TSolidParts&>(part);
+        o.Point(10, s.Corners[0]);
+        o.Point(11, s.Corners[1]);
+        o.Point(12, s.Corners[3]);
+        o.Point(13, s.Corners[2]);
         break;
     }
     case ptText: {

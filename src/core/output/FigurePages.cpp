@@ -10,6 +10,7 @@
 #include "core/common/NumberFormat.h"
 #include "core/common/Rounding.h"
 #include "core/common/Text.h"
+#include "core/display/DepthMap.h"
 #include "core/document/DataUnit.h"
 #include "core/output/ReportDocument.h"
 
@@ -48,6 +49,8 @@ std::string FigureTitle(TPrintoutId id) {
         return "搬土図";
     case TPrintoutId::ClassHaulFigure:
         return "距離別搬土図";
+    case TPrintoutId::DepthMapFigure:
+        return "切盛図";
     default:
         return "";
     }
@@ -114,6 +117,15 @@ void DrawPlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthCl
         doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, true,
                              lengthClass >= 0 && lengthClass < 31 ? std::int32_t(1) << lengthClass : 0);
         break;
+    case TPrintoutId::DepthMapFigure: {
+        // Every mesh on paper, edged in its own colour so that no hairline shows between
+        // neighbours; the grid and its numbers over it.
+        TDepthMapLook look;
+        look.Outline = true;
+        DrawDepthMap(c, doc, TDepthMap(doc), k, b, look);
+        doc.MeshInputDraw(c, 3, k, b, false);
+        break;
+    }
     default:
         break;
     }
@@ -239,6 +251,22 @@ std::shared_ptr<TReportImage> MakeLegend(const TInputData& doc, TPrintoutId id,
     case TPrintoutId::BlockVolumeFigure:
         list = 2;
         break;
+    case TPrintoutId::DepthMapFigure: {
+        // The classes of the map with their breaks in metres, filling the box below the heading.
+        const TDepthScale scale = TDepthMap(doc).Scale();
+        TDepthLegendLook look;
+        look.Frame = false;
+        look.Padding = 10;
+        look.SwatchWidth = 60;
+        // A row as high as the text, both as large as the box below the heading allows: the
+        // breaks stand a line apart.
+        const double rows = 2 * scale.Classes() + 1;
+        const double room = kLegendHeight - 40 - 3 * look.Padding;
+        look.TextHeight = std::clamp(std::int32_t(room / (rows + 1.5)), 10, kLegendTextHeight);
+        look.RowHeight = look.TextHeight;
+        DrawDepthLegend(c, scale, {20, 40}, look);
+        return legend;
+    }
     default:
         break;
     }

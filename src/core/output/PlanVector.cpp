@@ -12,6 +12,7 @@
 #include "core/common/NumberFormat.h"
 #include "core/common/Rounding.h"
 #include "core/common/Text.h"
+#include "core/display/DepthMap.h"
 #include "core/display/PlanLayout.h"
 #include "core/document/DataUnit.h"
 #include "core/output/PlanGrid.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -100,7 +102,35 @@ std::string HaulLabelTail(const TCarrySoilData& h) {
     return " L=" + FormatNumber("%7.3f", h.Lng) + "m V=" + FormatNumber("%.0n", h.Vol[0]);
 }
 
+// The cut/fill map's plan and the sizes of its legend on paper (millimetres).
+constexpr std::int32_t kDepthMapPattern = 9;
+constexpr double kDepthLegendGap = 10;
+constexpr double kDepthLegendText = 3;
+constexpr double kDepthLegendRow = 5;
+constexpr double kDepthLegendSwatch = 10;
+
 } // namespace
+
+std::string DxfDepthLayerName(const TDepthScale& scale, std::int32_t cls) {
+    if (cls == 0)
+        return "切盛図 ±0";
+    const char* pattern = scale.Step() < 1 ? "%.1f" : "%.0f";
+    const double i = std::abs(cls);
+    return std::string(cls > 0 ? "盛土 " : "切土 ") + FormatNumber(pattern, (i - 1) * scale.Step()) + "～" +
+           FormatNumber(pattern, i * scale.Step());
+}
+
+std::int32_t DxfDepthPen(const TDepthScale& scale, std::int32_t cls) {
+    // Light to deep, by the DXF colour numbering (hue, then brightness and saturation).
+    static constexpr std::array<std::int32_t, kMaxDepthClasses> kCutPens = {21, 11, 10, 12, 14, 16, 18};
+    static constexpr std::array<std::int32_t, kMaxDepthClasses> kFillPens = {141, 151, 150, 152,
+                                                                             154, 156, 158};
+    constexpr std::int32_t kLevelPen = 9;
+    const std::int32_t shade = scale.ShadeOf(cls);
+    if (shade < 0)
+        return kLevelPen;
+    return cls > 0 ? kFillPens[std::size_t(shade)] : kCutPens[std::size_t(shade)];
+}
 
 // One export: the document, the drawing, and what the plan works out once.
 class TPlanVectorizer {
@@ -114,6 +144,9 @@ public:
 private:
     // Mesh metres on paper.
     TDoublePoint P(double x, double y) const { return D.MeshToPaperPos(x, y, FBase, S); }
+    // The block plans (3 to 8) draw the grid dotted around blocks; the mesh plans and the
+    // cut/fill map solid.
+    bool BlockPlan() const { return FPattern >= 3 && FPattern <= 8; }
     TDoublePoint P(TDoublePoint m) const { return P(m.X, m.Y); }
     // Paper millimetres and metres of p percent of the mesh span.
     double Size(double p) const { return p / 100 * FSpan * S; }
@@ -136,6 +169,10 @@ private:
     void BlockValues();
     void BlockCentroids();
     void Hauls(std::int32_t largestBlock, double v, double t, double u);
+    void DepthLayers();
+    void DepthFills();
+    void DepthLegend();
+    void Solid(std::int32_t layer, const std::array<TDoublePoint, 4>& paper);
 
     // Names of the drawable items of display list `list`, in list order.
     std::vector<std::string> ItemNames(int list) const;
@@ -167,6 +204,8 @@ private:
     std::int32_t FLayer[kDxfPlanLayers.size()] = {};
     std::int32_t FFirstClassLayer = -1; // pattern 8: the layer of class 0, the others after it
     std::int32_t FHaulLayer = -1;       // "運土線", once it exists
+    std::optional<TDepthMap> FDepthMap; // pattern 9
+    std::int32_t FFirstDepthLayer = -1; // pattern 9: the layer of the deepest cut class
 };
 
 namespace {
@@ -222,6 +261,8 @@ void TPlanVectorizer::Run() {
     FBh = FSpan * (xAcross ? FSizeY : FSizeX);
 
     V.ClearAll();
+    if (FPattern == kDepthMapPattern)
+        DepthLayers();
     for (std::size_t i = 0; i < kDxfPlanLayers.size(); ++i)
         FLayer[i] = V.CreateLayer(kDxfPlanLayers[i].Name, kDxfPlanLayers[i].Pen);
 
@@ -231,7 +272,7 @@ void TPlanVectorizer::Run() {
     V.SetPaperWidth(even ? w : h);
     V.SetPaperHeight(even ? h : w);
 
-    FE = FPattern >= 3 && D.CalcType() == 0 ? 0.5 : 0;
+    FE = BlockPlan() && D.CalcType() == 0 ? 0.5 : 0;
     Grid();
     if (FNpArea)
         Areas();
@@ -246,6 +287,10 @@ void TPlanVectorizer::Run() {
         break;
     case 3:
         BlockValues();
+        break;
+    case kDepthMapPattern:
+        DepthFills();
+        DepthLegend();
         break;
     default:
         BlockCentroids();
@@ -269,7 +314,7 @@ void TPlanVectorizer::Grid() {
         grid = SparseGrid(points, blocks);
     }
 
-    const TPenStyle style = FPattern >= 3 ? TPenStyle::Dot : TPenStyle::Solid;
+    const TPenStyle style = BlockPlan() ? TPenStyle::Dot : TPenStyle::Solid;
     const double e = FE;
     const double span = FSpan;
     for (const TGridRun& c : grid.Columns)
@@ -281,7 +326,7 @@ void TPlanVectorizer::Grid() {
 
     AxisNumbers(grid);
 
-    if (FPattern < 3 || FSizeX < 1 || FSizeY < 1)
+    if (!BlockPlan() || FSizeX < 1 || FSizeY < 1)
         return;
     const double a = e * span;
     for (const TGridRun& c : grid.BlockColumns)
@@ -582,6 +627,72 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
             }
         }
     }
+}
+
+void TPlanVectorizer::DepthLayers() {
+    FDepthMap.emplace(D);
+    const TDepthScale& scale = FDepthMap->Scale();
+    for (std::int32_t cls = -scale.Classes(); cls <= scale.Classes(); ++cls) {
+        const std::int32_t layer = V.CreateLayer(DxfDepthLayerName(scale, cls), DxfDepthPen(scale, cls));
+        if (cls == -scale.Classes())
+            FFirstDepthLayer = layer;
+    }
+}
+
+void TPlanVectorizer::Solid(std::int32_t layer, const std::array<TDoublePoint, 4>& paper) {
+    auto part = std::make_unique<TSolidParts>(V);
+    for (std::size_t i = 0; i < 4; ++i)
+        part->Corners[i] = {paper[i].X, paper[i].Y, 0, 0};
+    V.AddParts(layer, std::move(part));
+}
+
+// Each mesh on the layer of its class; neighbours of one class along a row as one solid.
+void TPlanVectorizer::DepthFills() {
+    const TDepthMap& map = *FDepthMap;
+    const std::int32_t n = map.Scale().Classes();
+    const double o = map.Offset();
+    const std::vector<TDepthCell>& cells = map.Cells();
+    for (const TDepthMap::TRow& row : map.Rows()) {
+        const double y0 = (double(row.Y) + o) * FSpan;
+        const double y1 = (double(row.Y) + 1 + o) * FSpan;
+        for (std::size_t i = row.Begin; i < row.End;) {
+            std::size_t j = i + 1;
+            while (j < row.End && cells[j].X == cells[j - 1].X + 1 && cells[j].Class == cells[i].Class)
+                ++j;
+            const double x0 = (double(cells[i].X) + o) * FSpan;
+            const double x1 = (double(cells[j - 1].X) + 1 + o) * FSpan;
+            Solid(FFirstDepthLayer + cells[i].Class + n, {P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)});
+            i = j;
+        }
+    }
+}
+
+// Beside the plan, right of the paper: the title, a swatch per class on the class's layer
+// and the breaks in metres, the highest fill at the top.
+void TPlanVectorizer::DepthLegend() {
+    const TDepthScale& scale = FDepthMap->Scale();
+    const kavelto::TDepthLegend legend = kavelto::DepthLegend(scale);
+    const std::int32_t n = scale.Classes();
+    const std::int32_t layer = FLayer[lyOther];
+    const double h = kDepthLegendText;
+    const double r = kDepthLegendRow;
+    // Clear of the axis numbers, which stand up to half a mesh beyond the grid.
+    const double x = V.PaperWidth() + std::abs(FSpan) * S + kDepthLegendGap;
+    const double top = V.PaperHeight();
+    Text(layer, {x, top - h}, h, "切盛図 (m)");
+    const double first = top - 2 * h;
+    for (std::int32_t i = 0; i < 2 * n + 1; ++i) {
+        const double y1 = first - i * r;
+        const double y0 = y1 - r;
+        Solid(FFirstDepthLayer + (2 * n - i),
+              {TDoublePoint{x, y0}, {x + kDepthLegendSwatch, y0}, {x + kDepthLegendSwatch, y1}, {x, y1}});
+    }
+    const double labelX = x + kDepthLegendSwatch + h / 2;
+    for (std::size_t i = 0; i < legend.Labels.size(); ++i)
+        Text(layer, {labelX, first - legend.LabelRows[i] * r - h / 2}, 0.8 * h, legend.Labels[i]);
+    const double wordX = labelX + 4 * h;
+    Text(layer, {wordX, first - n * r / 2 - h / 2}, h, "盛土");
+    Text(layer, {wordX, first - (n + 1) * r - n * r / 2 - h / 2}, h, "切土");
 }
 
 // --- operations of the document ---------------------------------------------------------

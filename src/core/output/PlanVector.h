@@ -4,8 +4,11 @@
 // and the layers it sorts the drawing into. The drawing itself is in
 // output/PlanVector.cpp.
 
+#include "core/common/Canvas.h"
+
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kavelto {
@@ -18,7 +21,7 @@ struct TDxfPlanType {
 };
 
 // Indexed by the pattern number of MeshInputVector.
-inline constexpr std::array<TDxfPlanType, 9> kDxfPlanTypes = {{
+inline constexpr std::array<TDxfPlanType, 10> kDxfPlanTypes = {{
     {"メッシュデータ", -1},  // 0 input values at the mesh points
     {"メッシュ土量", 2},     // 1 volumes per mesh
     {"メッシュ重心", 2},     // 2 cut and fill centroids per mesh
@@ -28,6 +31,7 @@ inline constexpr std::array<TDxfPlanType, 9> kDxfPlanTypes = {{
     {"ブロック外搬土図", 6}, // 6 hauls between blocks
     {"搬土図", 6},           // 7 all hauls
     {"距離別搬土図", 6},     // 8 hauls by distance class, one layer per class
+    {"切盛図", -1},          // 9 the cut/fill map: solid fills, one layer per class, and its legend
 }};
 
 inline constexpr std::int32_t kDxfPlanTypeCount = static_cast<std::int32_t>(kDxfPlanTypes.size());
@@ -56,5 +60,17 @@ inline constexpr TDxfPlanLayer kDxfAreaLayer = {"通行不能領域", 2};
 // layer per class instead, named by the class, coloured kDxfClassPenBase + its index.
 inline constexpr TDxfPlanLayer kDxfHaulLayer = {"運土線", 1};
 inline constexpr std::int32_t kDxfClassPenBase = 10;
+
+class TDepthScale;
+// The cut/fill map puts the fills of each class on a layer of its own, named by
+// the class's range in metres ("切土 1.0～1.5", "切盛図 ±0", "盛土 0.0～0.5";
+// the deepest class also holds what lies beyond it). These layers come first,
+// from the deepest cut to the highest fill, so that CAD draws the grid and
+// texts over the fills.
+std::string DxfDepthLayerName(const TDepthScale& scale, std::int32_t cls);
+// The layer's colour: the 256 DXF colours have no pale tints, so the screen's
+// ramps become the DXF reds (light orange-red to near black) and blues (sky to
+// navy) shade for shade; level is light grey.
+std::int32_t DxfDepthPen(const TDepthScale& scale, std::int32_t cls);
 
 } // namespace kavelto

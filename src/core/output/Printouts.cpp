@@ -23,6 +23,7 @@ constexpr TPrintout kPrintouts[] = {
     {DistanceClasses, kReports, "距離別集計表", 6, "classes"},
     {MeshInputFigure, kMesh, "入力データ", 1, "mesh-input"},
     {MeshVolumeFigure, kMesh, "土量計算", 2, "mesh-volumes"},
+    {DepthMapFigure, kMesh, "切盛図", 1, "depth-map"},
     {BlockVolumeFigure, kBlock, "ブロック土量集計", 3, "block-volumes"},
     {BlockCentroidFigure, kCentroid, "ブロック重心図", 3, "centroids"},
     {InBlockHaulFigure, kHaul, "ブロック内搬土図", 4, "in-block-hauls"},

@@ -45,6 +45,7 @@ enum class TPrintoutId : int {
     OutBlockHaulFigure,
     AllHaulFigure,
     ClassHaulFigure,
+    DepthMapFigure,
 };
 
 struct TPrintout {

@@ -197,6 +197,18 @@ void TLineParts::ScalePart(double Factor) {
     Scale(ToPos, Factor);
 }
 
+void TSolidParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
+    TBox box;
+    for (const TVDoublePoint& p : Corners)
+        box.Add(p.x, p.y);
+    box.To(Min, Max);
+}
+
+void TSolidParts::ScalePart(double Factor) {
+    for (TVDoublePoint& p : Corners)
+        Scale(p, Factor);
+}
+
 void TCircleParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     Min.x = CenterPos.x - Radius;
     Min.y = CenterPos.y - Radius;

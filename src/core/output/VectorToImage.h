@@ -2,9 +2,9 @@
 
 // A small layered vector drawing: named layers in creation order, each an
 // ordered list of parts (points, lines, circles, arcs, polylines, ellipses,
-// texts) with a pen and a DXF colour number. The plans for CAD are built as
-// such a drawing in paper millimetres and written by TDXFToImage; nothing here
-// knows the project or any graphics platform.
+// texts, solid fills) with a pen and a DXF colour number. The plans for CAD
+// are built as such a drawing in paper millimetres and written by
+// TDXFToImage; nothing here knows the project or any graphics platform.
 //
 // Pen numbers are DXF colour numbers: 1 red … 7 black … 255, with 0 and 256
 // meaning "the layer's colour". The palette follows the DXF numbering, so a
@@ -30,7 +30,8 @@ enum TPartsType : std::uint8_t {
     ptPolyLine,
     ptSpline,
     ptEllipse,
-    ptText
+    ptText,
+    ptSolid
 };
 
 enum TPaperType : std::uint8_t { pptA0, pptA1, pptA2, pptA3, pptA4 };
@@ -191,6 +192,18 @@ public:
     double Angle = 0;  // oblique angle, degrees
     std::int32_t HorPoz = 0;
     std::int32_t VertPoz = 0;
+};
+
+// A filled quadrilateral (a triangle when the last two corners coincide): CAD's
+// solid fill. Corners go round the outline in order; the DXF writer puts them
+// in the order a SOLID entity takes them (first, second, fourth, third).
+class TSolidParts : public TBaseParts {
+public:
+    explicit TSolidParts(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptSolid; }
+    void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
+    void ScalePart(double Factor) override;
+
+    std::array<TVDoublePoint, 4> Corners{};
 };
 
 // The drawing.

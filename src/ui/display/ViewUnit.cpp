@@ -38,8 +38,10 @@
 
 #include "core/common/Error.h"
 #include "core/common/Text.h"
+#include "core/display/PlanDetail.h"
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
+#include "ui/display/DepthMapUnit.h"
 #include "ui/display/EditHistoryUnit.h"
 #include "ui/display/FeedbackOverlay.h"
 #include "ui/display/QPainterCanvas.h"
@@ -144,7 +146,8 @@ void TPlanArea::resizeEvent(QResizeEvent*) {
 
 // --- construction ----------------------------------------------------------------------------
 
-TViewForm::TViewForm(TMainForm* main, QWidget* parent) : QWidget(parent), FMain(main) {
+TViewForm::TViewForm(TMainForm* main, QWidget* parent)
+    : QWidget(parent), FMain(main), FDepthMap(std::make_unique<TDepthMapLayer>()) {
     setObjectName(QStringLiteral("ViewForm"));
 
     auto* outer = new QVBoxLayout(this);
@@ -333,6 +336,16 @@ QCheckBox* TViewForm::MakeCheck(const QString& text, int tag) {
     return c;
 }
 
+QCheckBox* TViewForm::MakeDepthMapCheck() {
+    auto* c = new QCheckBox(QStringLiteral("切盛図"));
+    c->setObjectName(QStringLiteral("DepthMapCheck%1").arg(FDepthMapChecks.size()));
+    c->setToolTip(QStringLiteral("切盛図"));
+    c->setChecked(DepthMapShown());
+    connect(c, &QCheckBox::toggled, this, [this](bool on) { SetDepthMapView(on); });
+    FDepthMapChecks.push_back(c);
+    return c;
+}
+
 QWidget* TViewForm::MakeSizeBox(int tag, const QString& label, int min, int max, int initial) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -480,6 +493,7 @@ QWidget* TViewForm::BuildPage0() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(MakeCheck(QStringLiteral("メッシュ基準点表示"), 10));
+    layout->addWidget(MakeDepthMapCheck());
     layout->addWidget(MakeSizeBox(101, QStringLiteral("表示サイズ"), 2, 20, 10));
     FMeshTab = new QTabBar(page);
     FMeshTab->setObjectName(QStringLiteral("MeshViewTab"));
@@ -532,6 +546,7 @@ QWidget* TViewForm::BuildPage0() {
 QWidget* TViewForm::BuildPage1() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
+    layout->addWidget(MakeDepthMapCheck());
     layout->addWidget(MakeSizeBox(103, QStringLiteral("記号サイズ"), 5, 30, 10));
     layout->addWidget(MakeSizeBox(104, QStringLiteral("文字サイズ"), 5, 30, 15));
     layout->addWidget(MakeMarkGroup(QStringLiteral("切土重心記号"), 1, 0, FCutMarks, FSwatches[0]));
@@ -650,6 +665,7 @@ void TViewForm::SetInputData(TInputData* doc) {
     }
     FInputData = doc;
     FHistory->Clear();
+    FDepthMap->Invalidate();
     FOverlay->ClearRouteMarks();
     if (doc == nullptr) {
         return;
@@ -670,6 +686,7 @@ void TViewForm::SetInputData(TInputData* doc) {
 
 void TViewForm::DataChange(TChangeDataType kind) {
     FHistory->DataChanged(kind);
+    FDepthMap->DataChanged(kind);
     if (kind == CDT_AllData) {
         FOverlay->ClearRouteMarks();
     }
@@ -1019,6 +1036,19 @@ void TViewForm::SetCarryViewType(int type) {
 void TViewForm::SetRasterThick(int thick) {
     FRasterThick = std::clamp(thick, 0, 5);
     FThickActions[std::size_t(FRasterThick)]->setChecked(true);
+    ReView();
+}
+
+bool TViewForm::DepthMapView() const {
+    return DepthMapShown();
+}
+
+void TViewForm::SetDepthMapView(bool shown) {
+    SetDepthMapShown(shown);
+    for (QCheckBox* c : FDepthMapChecks) {
+        const QSignalBlocker quiet(c);
+        c->setChecked(shown);
+    }
     ReView();
 }
 
@@ -1385,10 +1415,17 @@ QImage TViewForm::RenderPlan(QSize size) {
         const bool npView = FNPViewCheck->isChecked() || doc.NpPickPosEnabled || doc.RootPickPosEnabled;
         QPainterCanvas canvas(painter);
         canvas.SetMinimumTextHeight(kLegibleTextHeight);
+        // The map lies on the image, under the grid, lightened as the image is.
+        const bool depthMap = FDrawPage <= 1 && DepthMapShown();
+        const TColor brighten = kThickColors[FRasterThick];
+        if (depthMap) {
+            FDepthMap->DrawFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
+        }
         if (FDrawPage == 0) {
-            doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView);
+            doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView,
+                              &kScreenDetail);
         } else if (FDrawPage == 1) {
-            doc.MeshInputDraw(canvas, 2, FView.Scale(), FView.BasePoint(), npView);
+            doc.MeshInputDraw(canvas, 2, FView.Scale(), FView.BasePoint(), npView, &kScreenDetail);
         } else {
             bool in = true;
             bool out = true;
@@ -1401,7 +1438,10 @@ QImage TViewForm::RenderPlan(QSize size) {
                 }
             }
             doc.BlockCalcOutDraw(canvas, FDrawPage - 2, FView.Scale(), FView.BasePoint(), npView, in, out,
-                                 lengthFlg);
+                                 lengthFlg, &kScreenDetail);
+        }
+        if (depthMap) {
+            FDepthMap->DrawLegend(canvas, doc, size.height(), brighten);
         }
         FCommands->PaintCommandMarks(canvas);
     } catch (const EKaveltoError& e) {

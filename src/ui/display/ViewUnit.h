@@ -36,6 +36,7 @@ class TInputData;
 
 namespace kavelto::ui {
 
+class TDepthMapLayer;
 class TEditHistory;
 class TFeedbackOverlay;
 class TViewForm;
@@ -139,6 +140,11 @@ public:
     void SetCarryViewType(int type);
     int RasterThick() const { return FRasterThick; }
     void SetRasterThick(int thick);
+    // The cut/fill map under the mesh pages (the check box "切盛図" of pages 0 and 1): the
+    // engineer's choice for every project, kept in the program's settings.
+    bool DepthMapView() const;
+    void SetDepthMapView(bool shown);
+    TDepthMapLayer& DepthMap() const { return *FDepthMap; }
     // Pause between the animated steps of the zoom buttons, in milliseconds.
     void SetZoomPause(int ms) { FZoomPause = ms; }
 
@@ -180,6 +186,7 @@ private:
     QWidget* MakeCommandButtons(std::initializer_list<TCommand> commands);
     QPushButton* MakeHelpButton(const QString& topic, const QString& anchor);
     QCheckBox* MakeCheck(const QString& text, int tag);
+    QCheckBox* MakeDepthMapCheck();
 
     // Filling the controls from the project (events suppressed).
     void FillAll();
@@ -258,6 +265,7 @@ private:
     bool FPaintErrorPending = false;
 
     std::unique_ptr<TEditHistory> FHistory;
+    std::unique_ptr<TDepthMapLayer> FDepthMap;
     TFeedbackOverlay* FOverlay = nullptr;
     std::unique_ptr<TMouseCommandUnit> FCommands;
     QPointer<QWidget> FRouteSelector;
@@ -283,7 +291,8 @@ private:
     std::array<QAction*, 6> FThickActions{};
 
     std::vector<TSizeBox> FSizeBoxes;
-    std::vector<QCheckBox*> FChecks; // by tag 10, 11, 12 (two of tag 12)
+    std::vector<QCheckBox*> FChecks;         // by tag 10, 11, 12 (two of tag 12)
+    std::vector<QCheckBox*> FDepthMapChecks; // "切盛図" on pages 0 and 1
     QTabBar* FMeshTab = nullptr;
     QButtonGroup* FPosButtons = nullptr;
     QTableWidget* FMeshItems = nullptr;

@@ -2,6 +2,8 @@
 # the haul line colours. EMF pictures are converted by libemf2svg; WMF records
 # are walked with libuemf.
 target_sources(kavelto_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DepthMapUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DepthMapUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplayWindows.h
     ${CMAKE_CURRENT_LIST_DIR}/EditHistoryUnit.cpp

@@ -147,6 +147,11 @@ TEST(DxfWriter, PartsAreWrittenWithTheirLayerLineTypeColourAndGeometry) {
     plain->Text = "12";
     d.AddParts(a, std::move(plain));
 
+    // A square round its outline: the SOLID takes its last two corners crossed.
+    auto solid = std::make_unique<TSolidParts>(d);
+    solid->Corners = {TVDoublePoint{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
+    d.AddParts(a, std::move(solid));
+
     const std::string file = Write(d);
     const std::string layer = Utf8ToSjis("運土線");
     const std::string expected = Lines({
@@ -158,6 +163,11 @@ TEST(DxfWriter, PartsAreWrittenWithTheirLayerLineTypeColourAndGeometry) {
         "10|10.000000000000000", "20|20.000000000000000", "30|0.000000000000000", "40|2.500000000000000",
         "0|TEXT", "8|A", "6|CONTINUOUS", "62|256",
         "10|0.000000000000000", "20|0.000000000000000", "30|0.000000000000000", "40|1.000000000000000", "1|12",
+        "0|SOLID", "8|A", "6|CONTINUOUS", "62|256",
+        "10|0.000000000000000", "20|0.000000000000000", "30|0.000000000000000",
+        "11|4.000000000000000", "21|0.000000000000000", "31|0.000000000000000",
+        "12|0.000000000000000", "22|3.000000000000000", "32|0.000000000000000",
+        "13|4.000000000000000", "23|3.000000000000000", "33|0.000000000000000",
         "0|POLYLINE", "8|" + layer, "6|DOT", "62|256", "66|      1", "10|0", "20|0", "30|0", "70|     1",
         "0|VERTEX", "8|" + layer, "10|0.000000000000000", "20|0.000000000000000", "30|0.000000000000000",
         "0|VERTEX", "8|" + layer, "10|10.000000000000000", "20|0.000000000000000", "30|0.000000000000000",

@@ -1,6 +1,7 @@
 #include "core/output/FigurePages.h"
 
 #include "core/common/Text.h"
+#include "core/display/DepthMap.h"
 #include "core/display/RecordingCanvas.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulFixture.h"
@@ -179,6 +180,51 @@ TEST(FigurePages, LegendsByFigure) {
     EXPECT_EQ(title->Points[0], (TCanvasPoint{10, 10}));
     EXPECT_EQ(title->Font.Height, 30);
     EXPECT_TRUE(title->Font.Bold);
+}
+
+// 切盛図 on the mesh figures tab, offered once there are mesh points: every mesh filled in
+// the colour of its class (paper keeps them all), the grid and its numbers over the fills,
+// no value of a point, and the breaks of the scale in the legend.
+TEST(FigurePages, CutFillMapWithItsBreaks) {
+    const TPrintout* p = FindPrintout("depth-map");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Id, TPrintoutId::DepthMapFigure);
+    EXPECT_EQ(p->Tab, TPrintoutTab::MeshFigures);
+    EXPECT_EQ(p->Caption, "切盛図");
+    EXPECT_EQ(p->Phase, 1);
+
+    TInputData doc;
+    MakeSite(doc); // columns 0..4 at -2, -1, 0, +1, +2 m
+    const auto figure = MakeFigure(doc, TPrintoutId::DepthMapFigure, -1, {}, 2000, 1500);
+    EXPECT_EQ(figure->Title, "切盛図");
+    const TDepthMap map(doc);
+    std::vector<TColor> fills;
+    std::size_t firstLine = figure->Drawing.Records.size();
+    for (std::size_t i = 0; i < figure->Drawing.Records.size(); ++i) {
+        const TCanvasRecord& r = figure->Drawing.Records[i];
+        if (r.Op == TCanvasOp::Polygon) {
+            EXPECT_LT(i, firstLine) << "fills under the grid";
+            EXPECT_EQ(r.Pen.Color, r.Brush.Color) << "edged in its own colour";
+            fills.push_back(r.Brush.Color);
+        } else if (r.Op == TCanvasOp::Line && firstLine == figure->Drawing.Records.size()) {
+            firstLine = i;
+        }
+    }
+    // One fill per row of a class: five classes a row, three rows.
+    ASSERT_EQ(fills.size(), 15u);
+    const TDepthScale& scale = map.Scale();
+    EXPECT_THAT(std::vector<TColor>(fills.begin(), fills.begin() + 5),
+                ElementsAre(scale.ColorOf(scale.ClassOf(-2)), scale.ColorOf(scale.ClassOf(-1)), clWhite,
+                            scale.ColorOf(scale.ClassOf(1)), scale.ColorOf(scale.ClassOf(2))));
+    for (const std::string& text : Texts(*figure))
+        EXPECT_EQ(text.find('.'), std::string::npos) << "no value of a point: " << text;
+
+    std::vector<std::string> legend = {"・凡例", "切盛図 (m)"};
+    for (const std::string& label : DepthLegend(scale).Labels)
+        legend.push_back(label);
+    legend.push_back("盛土");
+    legend.push_back("切土");
+    EXPECT_EQ(Texts(*MakeLegend(doc, TPrintoutId::DepthMapFigure, {})), legend);
 }
 
 TEST(FigurePages, PrintingLeavesThePickMarksOfTheScreenOut) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/Text.h"
+#include "core/display/DepthMap.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulFixture.h"
 #include "core/output/DxfWriter.h"
@@ -323,6 +324,80 @@ TEST(PlanVector, AFarPointGetsItsOwnGridInsteadOfAGridOverEmptySpace) {
         far = far || l->FrPos.x > 1e7;
     EXPECT_TRUE(far);
     EXPECT_GT(d.ExtMax.x, 1e7);
+}
+
+// 切盛図: a layer per class ahead of the standard layers (so that CAD draws the grid over
+// the fills), every mesh a solid fill on the layer of its class, neighbours of one class
+// along a row one fill, and a legend right of the plan with the breaks in order.
+TEST(PlanVector, TheCutFillMapHasALayerPerClassWithItsFills) {
+    ASSERT_EQ(kDxfPlanTypeCount, 10);
+    EXPECT_EQ(kDxfPlanTypes[9].Name, "切盛図");
+    TInputData doc;
+    doc.SetMeshSpan(10);
+    // A row of points 2 m in cut, 0.5 m in fill and level; a second row all 2 m in cut.
+    const double fh[] = {8, 8, 10.5, 10.5, 10};
+    for (std::int32_t x = 0; x < 5; ++x) {
+        AddPoint(doc, x, 0, 10, fh[x]);
+        AddPoint(doc, x, 1, 10, 8);
+    }
+    TDXFToImage d;
+    doc.MeshInputVector(d, 9, 2, -1, false);
+
+    const TDepthScale scale = TDepthMap(doc).Scale();
+    ASSERT_EQ(scale.Step(), 0.5);
+    ASSERT_EQ(scale.Classes(), 4);
+    const std::vector<std::string> layers = LayerNames(d);
+    ASSERT_EQ(layers.size(), 9u + 10u);
+    EXPECT_EQ(std::vector<std::string>(layers.begin(), layers.begin() + 9),
+              (std::vector<std::string>{"切土 1.5～2.0", "切土 1.0～1.5", "切土 0.5～1.0", "切土 0.0～0.5",
+                                        "切盛図 ±0", "盛土 0.0～0.5", "盛土 0.5～1.0", "盛土 1.0～1.5",
+                                        "盛土 1.5～2.0"}));
+    EXPECT_EQ(layers[9], "0");
+    EXPECT_EQ(d.LayerPenNum(4), 9) << "level in light grey";
+    for (std::int32_t cls = -4; cls <= 4; ++cls)
+        EXPECT_EQ(d.LayerPenNum(cls + 4), DxfDepthPen(scale, cls)) << cls;
+
+    // Without the legend's swatch (the last fill of each class layer): the fills of the plan.
+    const auto fills = [&](std::string_view layer) {
+        auto parts = PartsOf<TSolidParts>(d, layer, ptSolid);
+        EXPECT_FALSE(parts.empty()) << layer << ": the legend's swatch at least";
+        if (!parts.empty())
+            parts.pop_back();
+        return parts;
+    };
+    const auto cut = fills("切土 1.5～2.0");
+    ASSERT_EQ(cut.size(), 2u) << "two meshes of row 0 as one fill, the five of row 1 as another";
+    const auto level = fills("切盛図 ±0");
+    ASSERT_EQ(level.size(), 1u);
+    EXPECT_EQ(fills("盛土 0.0～0.5").size(), 1u);
+    EXPECT_TRUE(fills("切土 0.0～0.5").empty());
+    // The point method's mesh is the square around its point: 10 m, 20 mm at 1/500, the
+    // first one's corners round its outline.
+    const auto& c = cut[0]->Corners;
+    EXPECT_DOUBLE_EQ(std::abs(c[1].x - c[0].x), 40) << "two meshes along the row";
+    EXPECT_DOUBLE_EQ(std::abs(c[2].y - c[1].y), 20);
+    EXPECT_DOUBLE_EQ(c[3].x, c[0].x);
+    EXPECT_DOUBLE_EQ(c[2].x, c[1].x);
+    EXPECT_DOUBLE_EQ(std::abs(level[0]->Corners[1].x - level[0]->Corners[0].x), 20);
+
+    // The grid is drawn solid, with no block lines.
+    for (const TLineParts* l : Lines(d, "メッシュ"))
+        EXPECT_EQ(l->Pen.Style, TPenStyle::Solid);
+    EXPECT_TRUE(Lines(d, "ブロック").empty());
+
+    std::vector<std::string> legend;
+    double x = 0;
+    for (const TStringParts* t : Texts(d, "その他文字")) {
+        legend.push_back(SjisToUtf8(t->Text));
+        x = t->FrPos.x;
+        EXPECT_GT(x, d.PaperWidth()) << "right of the plan";
+    }
+    std::vector<std::string> expected = {"切盛図 (m)"};
+    for (const std::string& label : DepthLegend(scale).Labels)
+        expected.push_back(label);
+    expected.push_back("盛土");
+    expected.push_back("切土");
+    EXPECT_EQ(legend, expected);
 }
 
 TEST(PlanVector, AWholePlanIsReadableAsDxf) {

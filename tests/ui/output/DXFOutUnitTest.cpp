@@ -49,7 +49,7 @@ struct DXFOutForm : testing::Test {
 TEST_F(DXFOutForm, OffersThePlanTypesAndEveryDistanceClassChecked) {
     EXPECT_EQ(Form.windowTitle(), QStringLiteral("DXF出力"));
     EXPECT_TRUE(Form.ScaleEdit()->text().isEmpty());
-    ASSERT_EQ(Form.PlanTypeItem()->buttons().size(), 9);
+    ASSERT_EQ(Form.PlanTypeItem()->buttons().size(), 10);
     EXPECT_EQ(Form.PlanTypeItem()->checkedId(), 0);
     EXPECT_EQ(Form.PlanTypeItem()->button(0)->text(), QStringLiteral("メッシュデータ"));
     EXPECT_EQ(Form.PlanTypeItem()->button(8)->text(), QStringLiteral("距離別搬土図"));

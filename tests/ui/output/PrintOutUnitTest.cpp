@@ -53,7 +53,7 @@ TEST_F(PrintoutForm, PrintoutsAreOfferedByPhase) {
                                         {"ブロック内搬土計算書", false},
                                         {"ブロック外搬土計算書", false},
                                         {"距離別集計表", false}}));
-    EXPECT_EQ(States(Form, 1), (TStates{{"入力データ", true}, {"土量計算", true}}));
+    EXPECT_EQ(States(Form, 1), (TStates{{"入力データ", true}, {"土量計算", true}, {"切盛図", true}}));
     EXPECT_EQ(States(Form, 2), (TStates{{"ブロック土量集計", true}}));
     EXPECT_EQ(States(Form, 3), (TStates{{"ブロック重心図", true}}));
     EXPECT_EQ(States(Form, 4), (TStates{{"ブロック内搬土図", false},
