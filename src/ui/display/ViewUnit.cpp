@@ -185,7 +185,13 @@ TViewForm::TViewForm(TMainForm* main, QWidget* parent)
         FPageButtons->addButton(b, i);
         leftLayout->addWidget(b);
     }
-    connect(FPageButtons, &QButtonGroup::idClicked, this, [this](int id) { SetDrawPage(id); });
+    // Toggled rather than clicked: a screen reader or a script presses the page buttons by
+    // toggling them.
+    connect(FPageButtons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on && id != FDrawPage) {
+            SetDrawPage(id);
+        }
+    });
     FPages = new QStackedWidget(left);
     FPages->addWidget(BuildPage0());
     FPages->addWidget(BuildPage1());
@@ -359,6 +365,7 @@ QWidget* TViewForm::MakeSizeBox(int tag, const QString& label, int min, int max,
                        : (tag == 103 || tag == 108) ? kMarkSizeHint
                                                     : kTextSizeHint;
     edit->setToolTip(QString::fromUtf8(hint));
+    edit->setAccessibleName(label);
     layout->addWidget(edit);
     // The up-down control: steps within the box's range.
     auto* up = new QToolButton(row);
@@ -373,6 +380,8 @@ QWidget* TViewForm::MakeSizeBox(int tag, const QString& label, int min, int max,
     arrows->addWidget(down);
     up->setFixedSize(18, 11);
     down->setFixedSize(18, 11);
+    up->setAccessibleName(label + QStringLiteral(" 増"));
+    down->setAccessibleName(label + QStringLiteral(" 減"));
     layout->addLayout(arrows);
     const auto step = [edit, min, max](int d) {
         bool ok = false;
@@ -392,6 +401,7 @@ QWidget* TViewForm::MakeItemList(QTableWidget*& table) {
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     table = new QTableWidget(0, 2, box);
+    table->setAccessibleName(QStringLiteral("作図項目"));
     table->setHorizontalHeaderLabels({QStringLiteral("ON"), QStringLiteral("作図項目")});
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -408,10 +418,11 @@ QWidget* TViewForm::MakeItemList(QTableWidget*& table) {
         int Tag;
         Qt::ArrowType Arrow;
         bool Double;
-    } orders[] = {{-99, Qt::UpArrow, true},
-                  {-1, Qt::UpArrow, false},
-                  {1, Qt::DownArrow, false},
-                  {99, Qt::DownArrow, true}};
+        const char* Name;
+    } orders[] = {{-99, Qt::UpArrow, true, "先頭へ"},
+                  {-1, Qt::UpArrow, false, "一つ上へ"},
+                  {1, Qt::DownArrow, false, "一つ下へ"},
+                  {99, Qt::DownArrow, true, "末尾へ"}};
     for (const auto& o : orders) {
         auto* b = new QToolButton(box);
         b->setObjectName(QStringLiteral("OrderBtn%1").arg(o.Tag));
@@ -421,6 +432,7 @@ QWidget* TViewForm::MakeItemList(QTableWidget*& table) {
             b->setArrowType(o.Arrow);
         }
         b->setFixedSize(24, 24);
+        b->setAccessibleName(QString::fromUtf8(o.Name));
         const int tag = o.Tag;
         connect(b, &QToolButton::clicked, this, [this, tag] { Guard([this, tag] { OrderButton(tag); }); });
         buttons->addWidget(b);
@@ -442,6 +454,8 @@ QWidget* TViewForm::MakeMarkGroup(const QString& title, int firstTag, int colorT
         b->setCheckable(true);
         b->setFixedSize(28, 28);
         b->setIconSize(QSize(20, 20));
+        // The buttons show only the mark itself.
+        b->setAccessibleName(title + QStringLiteral(" %1").arg(i + 1));
         group->addButton(b, firstTag + i);
         marks->addWidget(b);
     }
@@ -518,8 +532,8 @@ QWidget* TViewForm::BuildPage0() {
         FPosButtons->addButton(b, i);
         posLayout->addWidget(b);
     }
-    connect(FPosButtons, &QButtonGroup::idClicked, this, [this](int tag) {
-        if (Ready()) {
+    connect(FPosButtons, &QButtonGroup::idToggled, this, [this](int tag, bool on) {
+        if (on && Ready()) {
             Guard([this, tag] { FInputData->SetViewInt(VI_MeshValueBase, tag); });
         }
     });
@@ -615,7 +629,11 @@ QWidget* TViewForm::BuildPage4() {
         FCarryTypes->addButton(r, i);
         layout->addWidget(r);
     }
-    connect(FCarryTypes, &QButtonGroup::idClicked, this, [this](int id) { SetCarryViewType(id); });
+    connect(FCarryTypes, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on && id != FCarryViewType) {
+            SetCarryViewType(id);
+        }
+    });
     FClassList = new QListWidget(page);
     FClassList->setObjectName(QStringLiteral("LengthCheckList"));
     FClassList->setEnabled(false);
