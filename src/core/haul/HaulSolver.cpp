@@ -568,12 +568,14 @@ THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::
         throw EKaveltoError(std::string(kOutOfMemoryText));
     THaulProblem problem;
     problem.Supply.reserve(nC);
+    // The route calculation lists only cuts and fills of at least 1 m³; a volume below nothing
+    // comes from a damaged file and ships or takes nothing, as in the exact plan.
     for (const TCarryCutData& cut : cuts) {
-        problem.Supply.push_back(cut.CV[0]);
+        problem.Supply.push_back(std::max(cut.CV[0], 0));
     }
     problem.Demand.reserve(nF);
     for (const TCarryBankData& fill : fills) {
-        problem.Demand.push_back(fill.BV);
+        problem.Demand.push_back(std::max(fill.BV, 0));
     }
     // A pair without a route costs nothing (a complete route calculation leaves none).
     problem.Cost.assign(nC * nF, 0.0);

@@ -457,6 +457,24 @@ TEST_F(CalcEfficiencyTest, EachShipmentTakesItsShareOfWhatIsLeftOfTheLayers) {
     EXPECT_EQ(hauls[1].Vol, (TVol{7, 5, 2, 0, 0, 0}));
 }
 
+TEST_F(CalcEfficiencyTest, ADamagedFilesNegativeVolumesShipNothing) {
+    // Lists as a damaged file may hold them: a cut and a fill below nothing, large enough that
+    // the sums of the first plan would leave the range of the progress bar.
+    THaulTestAccess::Cuts(doc).push_back({1, {-2'000'000'000, -2'000'000'000, 0}, 0, 0});
+    THaulTestAccess::Cuts(doc).push_back({2, {30, 30, 0}, 0, 0});
+    THaulTestAccess::Fills(doc).push_back({3, -2'000'000'000, 0, 0});
+    THaulTestAccess::Fills(doc).push_back({4, 30, 0, 0});
+    AddRoute(1, 3, 10);
+    AddRoute(1, 4, 10);
+    AddRoute(2, 3, 10);
+    AddRoute(2, 4, 20);
+    ASSERT_TRUE(doc.CalcEfficiency());
+    const auto& hauls = THaulTestAccess::Hauls(doc);
+    ASSERT_EQ(hauls.size(), 1u);
+    EXPECT_EQ(std::make_pair(hauls[0].CNo, hauls[0].BNo), std::make_pair(2, 4));
+    EXPECT_EQ(hauls[0].Vol, (TVol{30, 30, 0, 0, 0, 0}));
+}
+
 TEST_F(CalcEfficiencyTest, NothingLeftToHaulBetweenBlocks) {
     THaulTestAccess::Hauls(doc).push_back(NewCarrySoilData(5, 5, {}, {}));
     ASSERT_TRUE(doc.CalcEfficiency());
