@@ -13,6 +13,7 @@
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulTables.h"
 #include "ui/app/Guard.h"
+#include "ui/display/FeedbackOverlay.h"
 #include "ui/display/ViewUnit.h"
 #include "ui/haul/HaulGrid.h"
 
@@ -65,6 +66,11 @@ TCalcOutRootForm::TCalcOutRootForm(QWidget* parent) : QWidget(parent, Qt::Window
 
 void TCalcOutRootForm::Fill() {
     FNotEvent = true;
+    // The highlighted route belongs to the row chosen before; the new rows start with none
+    // chosen, so none stays on the plan.
+    if (TViewForm* view = FFindView ? FFindView() : nullptr) {
+        view->Overlay()->ClearRouteMarks();
+    }
     FRootGrid->clearSpans();
     FRootGrid->setRowCount(0);
     const std::vector<TRouteTableRow> rows =
