@@ -213,6 +213,13 @@ TEST_F(RouteSelector, TheOpenDistanceTableFollowsNewRoutesAndAnotherProject) {
     table->RootGrid()->setCurrentCell(1, 1);
     EXPECT_EQ(View()->Overlay()->RouteMarks().size(), 1u);
 
+    // Closed, the table takes its highlight with it; opened again, it starts with none.
+    table->close();
+    EXPECT_TRUE(View()->Overlay()->RouteMarks().empty());
+    Command(TCommand::RootViewItem);
+    table->RootGrid()->setCurrentCell(0, 1);
+    EXPECT_EQ(View()->Overlay()->RouteMarks().size(), 1u);
+
     // Another project: no routes, nothing listed, nothing highlighted.
     Prompter.AddAnswer(TMsgButton::No); // the routes are not kept
     Form->NewFile();
