@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulTables.h"
 #include "ui/app/Guard.h"
+#include "ui/display/FeedbackOverlay.h"
 #include "ui/display/ViewUnit.h"
 #include "ui/haul/HaulGrid.h"
 
@@ -65,6 +67,9 @@ TCalcOutRootForm::TCalcOutRootForm(QWidget* parent) : QWidget(parent, Qt::Window
 
 void TCalcOutRootForm::Fill() {
     FNotEvent = true;
+    // The highlighted route belongs to the row chosen before; the new rows start with none
+    // chosen, so none stays on the plan.
+    ClearHighlight();
     FRootGrid->clearSpans();
     FRootGrid->setRowCount(0);
     const std::vector<TRouteTableRow> rows =
@@ -102,6 +107,14 @@ void TCalcOutRootForm::Execute() {
     activateWindow();
 }
 
+void TCalcOutRootForm::ClearHighlight() {
+    if (TViewForm* view = FFindView ? FFindView() : nullptr) {
+        view->Overlay()->ClearRouteMarks();
+    }
+    FFirstFlg = true;
+    FSelectedRow = -1;
+}
+
 void TCalcOutRootForm::DrawRoute(int row) {
     const QTableWidgetItem* item = FRootGrid->item(row, 0);
     TViewForm* view = FFindView ? FFindView() : nullptr;
@@ -121,6 +134,15 @@ void TCalcOutRootForm::RootGridSelectCell(int row) {
     DrawRoute(row);
     FSelectedRow = row;
     FFirstFlg = false;
+}
+
+void TCalcOutRootForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The highlight is the table's: closed, it leaves no route marked on the plan. Minimising
+    // with the main window is no closing.
+    if (!event->spontaneous()) {
+        RunGuarded(FInputData != nullptr ? &FInputData->Prompter() : nullptr, [this] { ClearHighlight(); });
+    }
 }
 
 void TCalcOutRootForm::keyPressEvent(QKeyEvent* event) {

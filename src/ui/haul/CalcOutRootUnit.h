@@ -17,8 +17,9 @@ namespace kavelto::ui {
 class TViewForm;
 
 // "距離集計": the route length between every cut block and every fill block after the route
-// calculation, a snapshot taken by Execute. Selecting a row highlights that route on the
-// plan. Modeless, made once.
+// calculation, filled by Execute and again whenever the routes change while it is open.
+// Selecting a row highlights that route on the plan until another row is chosen, the table is
+// refilled or it closes. Modeless, made once.
 class TCalcOutRootForm : public QWidget {
     Q_OBJECT
 
@@ -43,9 +44,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void DrawRoute(int row);
+    // Takes the highlighted route off the plan; no row counts as chosen.
+    void ClearHighlight();
 
     TInputData* FInputData = nullptr;
     std::function<TViewForm*()> FFindView;

@@ -87,7 +87,7 @@ void InstallHaulWindows(TMainForm& form) {
         });
     });
 
-    form.AddPhaseListener([balance, selector](int phase, bool) {
+    form.AddPhaseListener([balance, selector, routes](int phase, bool) {
         // New blocks (a volume calculation, another project) make the open balancing grid
         // stale: storing it would put one project's corrections into another.
         if (phase == 3 && balance->isVisible()) {
@@ -98,6 +98,11 @@ void InstallHaulWindows(TMainForm& form) {
         }
         if (phase == 5 && selector->isVisible()) {
             selector->RootBoxSetData();
+        }
+        // The open distance table lists the routes there are now (none after another project),
+        // not those it was opened with.
+        if (phase == 5 && routes->isVisible()) {
+            routes->Fill();
         }
     });
 }

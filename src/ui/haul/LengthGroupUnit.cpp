@@ -29,6 +29,9 @@ constexpr int kTildeCol = 1;
 constexpr int kLimitCol = 2;
 constexpr int kNameCol = 3;
 constexpr int kRowHeight = 22;
+// The colour of the class a row holds, kept with the row's name so that it moves with the
+// class when a row above is deleted.
+constexpr int kColorRole = Qt::UserRole + 10;
 
 QString LimitText(double value) {
     return Q(FormatNumber("%.3f", value));
@@ -133,6 +136,7 @@ void TLengthGroupForm::Fill() {
             for (int c = 0; c < 4; ++c) {
                 FLengthGrid->SetCellText(row, c, QString());
             }
+            FLengthGrid->item(row, kNameCol)->setData(kColorRole, QVariant());
             continue;
         }
         const TLengthGroup* prev = k > 0 ? FInputData->GetLengthGroup(k - 1) : nullptr;
@@ -140,6 +144,7 @@ void TLengthGroupForm::Fill() {
         FLengthGrid->SetCellText(row, kTildeCol, QStringLiteral("～"));
         FLengthGrid->SetCellText(row, kLimitCol, LimitText(g->Length));
         FLengthGrid->SetCellText(row, kNameCol, Q(RecordTextToUtf8(g->Name)));
+        FLengthGrid->item(row, kNameCol)->setData(kColorRole, QVariant::fromValue(g->Color));
     }
     FLengthGrid->setCurrentCell(kHeaderRows, kLimitCol);
     FLengthGrid->scrollToTop();
@@ -184,10 +189,13 @@ void TLengthGroupForm::BitBtn3Click() {
     for (int i = r; i < last; ++i) {
         FLengthGrid->SetCellText(i, kLimitCol, FLengthGrid->CellText(i + 1, kLimitCol));
         FLengthGrid->SetCellText(i, kNameCol, FLengthGrid->CellText(i + 1, kNameCol));
+        FLengthGrid->item(i, kNameCol)
+            ->setData(kColorRole, FLengthGrid->item(i + 1, kNameCol)->data(kColorRole));
     }
     for (int c = 0; c < 4; ++c) {
         FLengthGrid->SetCellText(last, c, QString());
     }
+    FLengthGrid->item(last, kNameCol)->setData(kColorRole, QVariant());
     for (int i = r; i < last; ++i) {
         QString lower;
         if (i == kHeaderRows) {
@@ -215,12 +223,17 @@ void TLengthGroupForm::BitBtn1Click() {
         std::vector<TInputData::TLengthGroupValue> classes;
         for (int k = 0; k < n; ++k) {
             // A new class starts from the last one: its colour, and its limit for text that
-            // is not a number.
+            // is not a number. A class shown before keeps its own colour, wherever its row
+            // has moved.
             const TLengthGroup* old = k < count ? FInputData->GetLengthGroup(k) : last;
             const int row = kHeaderRows + k;
+            const QVariant shown = FLengthGrid->item(row, kNameCol)->data(kColorRole);
+            const TColor color = shown.isValid()   ? shown.value<TColor>()
+                                 : last != nullptr ? last->Color
+                                                   : TColor(0);
             classes.push_back(
                 {RealOrDefault(S(FLengthGrid->CellText(row, kLimitCol)), old != nullptr ? old->Length : 0.0),
-                 S(FLengthGrid->CellText(row, kNameCol)), old != nullptr ? old->Color : TColor(0)});
+                 S(FLengthGrid->CellText(row, kNameCol)), color});
         }
         FInputData->LengthGroupAllSet(classes);
     }

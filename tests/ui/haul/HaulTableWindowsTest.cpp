@@ -7,8 +7,10 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulFixture.h"
+#include "ui/display/FeedbackOverlay.h"
 #include "ui/haul/AllRootSelectUnit.h"
 #include "ui/haul/CalcOutCarryUnit.h"
 #include "ui/haul/CalcOutRootUnit.h"
@@ -182,6 +184,47 @@ TEST_F(RouteSelector, ANewRouteCalculationRefillsTheListAndClearsTheSelection) {
     EXPECT_FALSE(Selector->RootEditBtn()->isChecked());
     EXPECT_FALSE(Doc().RootPickPosEnabled);
     EXPECT_EQ(View()->MouseCommand(), CS_SEARCH_ROOT);
+}
+
+// The distance table stays open beside the plan while the engineer works on: what it lists and
+// highlights must be the routes of the project as it is now.
+TEST_F(RouteSelector, TheOpenDistanceTableFollowsNewRoutesAndAnotherProject) {
+    auto* table = Window<TCalcOutRootForm>();
+    Command(TCommand::RootViewItem);
+    ASSERT_TRUE(table->isVisible());
+    ASSERT_GT(table->RootGrid()->rowCount(), 0);
+    table->RootGrid()->setCurrentCell(0, 1);
+    ASSERT_EQ(View()->Overlay()->RouteMarks().size(), 1u);
+
+    // New routes, with the adjustment point among the fills.
+    THaulTestAccess::Blocks(Doc())[0].BV = 14000;
+    ASSERT_TRUE(Doc().CalcCarry());
+    const std::vector<TRouteTableRow> rows = RouteTableRows(Doc());
+    ASSERT_EQ(table->RootGrid()->rowCount(), int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const TRouteTableRow& row = rows[std::size_t(r)];
+        EXPECT_EQ(Row(*table->RootGrid(), r), (TTexts{QString::fromStdString(HaulBlockLabel(row.CNo)),
+                                                      QString::fromStdString(HaulBlockLabel(row.BNo)),
+                                                      QString::fromStdString(FormatNumber("%.3n", row.Lng))}))
+            << r;
+    }
+    EXPECT_TRUE(table->FirstFlg());
+    EXPECT_TRUE(View()->Overlay()->RouteMarks().empty()) << "no route is highlighted for a row not chosen";
+    table->RootGrid()->setCurrentCell(1, 1);
+    EXPECT_EQ(View()->Overlay()->RouteMarks().size(), 1u);
+
+    // Closed, the table takes its highlight with it; opened again, it starts with none.
+    table->close();
+    EXPECT_TRUE(View()->Overlay()->RouteMarks().empty());
+    Command(TCommand::RootViewItem);
+    table->RootGrid()->setCurrentCell(0, 1);
+    EXPECT_EQ(View()->Overlay()->RouteMarks().size(), 1u);
+
+    // Another project: no routes, nothing listed, nothing highlighted.
+    Prompter.AddAnswer(TMsgButton::No); // the routes are not kept
+    Form->NewFile();
+    EXPECT_EQ(table->RootGrid()->rowCount(), 0);
+    EXPECT_TRUE(View()->Overlay()->RouteMarks().empty());
 }
 
 } // namespace

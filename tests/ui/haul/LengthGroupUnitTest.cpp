@@ -141,5 +141,27 @@ TEST_F(LengthGroupDialog, ANewClassTakesTheColourOfTheLastOne) {
     EXPECT_EQ(RecordTextToUtf8(Doc.GetLengthGroup(4)->Name), "ベルトコンベヤ");
 }
 
+// A class keeps its colour through the dialog: deleting one above it, or typing a limit that
+// sorts it elsewhere, must not hand it another class's colour in the plans.
+TEST_F(LengthGroupDialog, EveryClassKeepsItsColourWhenAnotherIsDeletedOrItMoves) {
+    const TColor colours[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x123456};
+    for (int k = 0; k < 4; ++k) {
+        Doc.SetLengthGroupColor(k, colours[k]);
+    }
+    Form.Fill();
+    Grid().setCurrentCell(TLengthGroupForm::kHeaderRows + 1, 2); // 250 スクレープドーザ
+    Form.BitBtn3()->click();
+    TypeLimit(0, QStringLiteral("5000")); // ブルドーザ now sorts after 自走式スクレーパ
+    Form.BitBtn1()->click();
+    ASSERT_EQ(Doc.LengthGroupCount(), 3);
+    const std::pair<std::string, TColor> expected[] = {
+        {"自走式スクレーパ", 0xFF0000}, {"ブルドーザ", 0x0000FF}, {"ダンプトラック", 0x123456}};
+    for (int k = 0; k < 3; ++k) {
+        const TLengthGroup& g = *Doc.GetLengthGroup(k);
+        EXPECT_EQ(RecordTextToUtf8(g.Name), expected[k].first) << k;
+        EXPECT_EQ(g.Color, expected[k].second) << k;
+    }
+}
+
 } // namespace
 } // namespace kavelto::ui
