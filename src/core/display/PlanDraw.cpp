@@ -66,23 +66,6 @@ void PickMark(TCanvas& c, TCanvasPoint p, TColor fill, std::int32_t r) {
     c.Pen() = saved;
 }
 
-// Offsets of the axis numbers from the grid lines, in mesh spans: a constant
-// and a multiple of the text's width w (in spans), per orientation code.
-struct TAxisOffset {
-    double Const;
-    double PerWidth;
-    double At(double w) const { return Const + PerWidth * w; }
-};
-
-struct TAxisNumberPlace {
-    TAxisOffset ColumnX; // along the column's grid line
-    TAxisOffset TopY;    // beyond the Top edge (added to Top - e)
-    TAxisOffset BottomY; // beyond the Bottom edge (added to Bottom + e)
-    TAxisOffset RowY;    // along the row's grid line
-    TAxisOffset LeftX;   // beyond the Left edge (added to Left - e)
-    TAxisOffset RightX;  // beyond the Right edge (added to Right + e)
-};
-
 // Each number sits just outside the mesh area, centred on its grid line, for
 // the screen directions of every orientation. A text's top-left is its anchor,
 // so the offsets differ by which way the axes run.

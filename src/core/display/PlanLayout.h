@@ -24,6 +24,25 @@ inline constexpr std::string_view kPlanFontName = "ＭＳ ゴシック";
 inline constexpr double kHaulNumberSize = 10;
 inline constexpr double kHaulLabelSize = 15;
 
+// Where the axis numbers stand, per orientation code: offsets from the grid
+// lines and edges in mesh spans, a constant and a multiple of the text's width
+// w (in spans). The screen and the DXF plans keep their own tables, as they
+// anchor texts differently.
+struct TAxisOffset {
+    double Const;
+    double PerWidth;
+    double At(double w) const { return Const + PerWidth * w; }
+};
+
+struct TAxisNumberPlace {
+    TAxisOffset ColumnX; // along the column's grid line
+    TAxisOffset TopY;    // beyond the Top edge (added to Top - e)
+    TAxisOffset BottomY; // beyond the Bottom edge (added to Bottom + e)
+    TAxisOffset RowY;    // along the row's grid line
+    TAxisOffset LeftX;   // beyond the Left edge (added to Left - e)
+    TAxisOffset RightX;  // beyond the Right edge (added to Right + e)
+};
+
 // Half-width columns of a text: 1 for an ASCII or half-width katakana
 // character, 2 for any other. The layout treats a column as half the text
 // height wide.

@@ -39,23 +39,6 @@ constexpr double kPlacedLimit = 1e98;
 constexpr double kRingStep = 0.3;
 constexpr int kMaxRings = 10000;
 
-// Offsets of the axis numbers from the grid edges, in mesh spans: a constant
-// and a multiple of the text's width w (0.125 span per character).
-struct TAxisOffset {
-    double Const;
-    double PerWidth;
-    double At(double w) const { return Const + PerWidth * w; }
-};
-
-struct TAxisNumberPlace {
-    TAxisOffset ColumnX; // along the column's grid line
-    TAxisOffset TopY;    // beyond the Top edge (added to Top - e)
-    TAxisOffset BottomY; // beyond the Bottom edge (added to Bottom + e)
-    TAxisOffset RowY;    // along the row's grid line
-    TAxisOffset LeftX;   // beyond the Left edge (added to Left - e)
-    TAxisOffset RightX;  // beyond the Right edge (added to Right + e)
-};
-
 // Per orientation code. A DXF text is anchored at its lower-left corner with y
 // up, so these differ from the screen's offsets.
 constexpr TAxisNumberPlace kAxisNumberPlaces[8] = {
