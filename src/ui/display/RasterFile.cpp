@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -25,6 +26,16 @@ namespace {
     RaiseReadError(path.toStdString(), reason.toStdString());
 }
 
+// The reasons in the words of Qt's image reader, which the program's translation gives in
+// Japanese, so that a metafile or a missing file is refused as any other picture is.
+QString FileNotFoundReason() {
+    return QCoreApplication::translate("QImageReader", "File not found");
+}
+
+QString UnreadableReason() {
+    return QCoreApplication::translate("QImageReader", "Unable to read image data");
+}
+
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -37,7 +48,7 @@ QByteArray ReadAll(const QString& path) {
 QImage RenderSvg(const QString& path, const QByteArray& svg) {
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
-        Refuse(path, QStringLiteral("SVG"));
+        Refuse(path, UnreadableReason());
     }
     QSize size = renderer.defaultSize();
     if (size.isEmpty()) {
@@ -65,7 +76,7 @@ QImage ReadEmf(const QString& path) {
     const int ok = emf2svg(bytes.data(), std::size_t(bytes.size()), &out, &outLength, &options);
     std::unique_ptr<char, decltype(&std::free)> owned(out, &std::free);
     if (ok == 0 || out == nullptr || outLength == 0) {
-        Refuse(path, QStringLiteral("EMF"));
+        Refuse(path, UnreadableReason());
     }
     return RenderSvg(path, QByteArray(out, qsizetype(outLength)));
 }
@@ -75,7 +86,7 @@ QImage ReadEmf(const QString& path) {
 QImage ReadRasterImage(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (!QFileInfo(path).isFile()) {
-        Refuse(path, QStringLiteral("No such file"));
+        Refuse(path, FileNotFoundReason());
     }
     if (suffix == QLatin1String("emf")) {
         return ReadEmf(path);
@@ -83,7 +94,7 @@ QImage ReadRasterImage(const QString& path) {
     if (suffix == QLatin1String("wmf")) {
         const QImage image = RenderWmf(ReadAll(path));
         if (image.isNull()) {
-            Refuse(path, QStringLiteral("WMF"));
+            Refuse(path, UnreadableReason());
         }
         return image;
     }

@@ -544,7 +544,7 @@ QWidget* TViewForm::BuildPage0() {
         MakeCommandButtons({TCommand::InputBaseItem, TCommand::InputMeshItem, TCommand::CalcPhase1Item}));
     auto* helpRow = new QHBoxLayout;
     helpRow->addStretch(1);
-    // One help button for both tabs: the anchor follows the tab.
+    // One help button for both tabs; the help page covers them under one anchor.
     auto* help = new QPushButton(QStringLiteral("?"));
     help->setFixedWidth(28);
     connect(help, &QPushButton::clicked, this, [this] {

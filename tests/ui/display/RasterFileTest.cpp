@@ -1,13 +1,16 @@
 #include "ui/display/RasterFile.h"
+#include "core/common/Error.h"
 #include "ui/display/WmfPicture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <uemf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -181,6 +184,39 @@ TEST(EmfPicture, LoadsAsABackgroundImage) {
     EXPECT_GT(w, h);
     EXPECT_EQ(image.pixelColor(w / 4, h / 2), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(3 * w / 4, h / 2), QColor(Qt::white));
+}
+
+// What the error box says under "ファイル「…」を読み込めません。" when a picture cannot be
+// read: a reason in Japanese, as Qt's image reader gives it, whatever kind of file it was.
+TEST(RasterFile, RefusalsGiveTheReasonInJapanese) {
+    QTemporaryDir dir;
+    const struct {
+        const char* Name;
+        bool Exists; // written with bytes that are no picture
+    } cases[] = {
+        {"missing.png", false}, {"missing.wmf", false}, {"missing.emf", false},
+        {"broken.png", true},   {"broken.wmf", true},   {"broken.emf", true},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.Name));
+        if (c.Exists) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a picture");
+        }
+        try {
+            ReadRasterImage(path);
+            ADD_FAILURE() << c.Name << " was read";
+        } catch (const EKaveltoError& e) {
+            const QStringList lines = QString::fromUtf8(e.what()).split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 2) << e.what();
+            EXPECT_TRUE(lines[0].contains(QFileInfo(path).fileName())) << e.what();
+            const bool japanese = !lines[1].isEmpty() &&
+                                  std::none_of(lines[1].begin(), lines[1].end(),
+                                               [](QChar ch) { return ch.unicode() < 128 && ch.isLetter(); });
+            EXPECT_TRUE(japanese) << e.what();
+        }
+    }
 }
 
 } // namespace
