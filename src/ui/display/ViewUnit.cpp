@@ -310,6 +310,9 @@ void TViewForm::BuildToolBar(QToolBar* bar) {
     connect(FUndoAction, &QAction::triggered, this, [this] { Guard([this] { Undo(); }); });
     connect(FRedoAction, &QAction::triggered, this, [this] { Guard([this] { Redo(); }); });
     QAction* help = bar->addAction(QStringLiteral("?"));
+    // A screen reader says the button's name; "?" alone tells nothing.
+    help->setToolTip(QStringLiteral("ヘルプ"));
+    bar->widgetForAction(help)->setAccessibleName(QStringLiteral("ヘルプ"));
     connect(help, &QAction::triggered, this, [this] {
         if (FMain != nullptr) {
             FMain->OpenHelp(QStringLiteral("ToolBar"), QString());
@@ -324,6 +327,8 @@ void TViewForm::BuildToolBar(QToolBar* bar) {
 QPushButton* TViewForm::MakeHelpButton(const QString& topic, const QString& anchor) {
     auto* b = new QPushButton(QStringLiteral("?"));
     b->setFixedWidth(28);
+    b->setToolTip(QStringLiteral("ヘルプ"));
+    b->setAccessibleName(QStringLiteral("ヘルプ"));
     connect(b, &QPushButton::clicked, this, [this, topic, anchor] {
         if (FMain != nullptr) {
             FMain->OpenHelp(topic, anchor);
@@ -547,6 +552,8 @@ QWidget* TViewForm::BuildPage0() {
     // One help button for both tabs; the help page covers them under one anchor.
     auto* help = new QPushButton(QStringLiteral("?"));
     help->setFixedWidth(28);
+    help->setToolTip(QStringLiteral("ヘルプ"));
+    help->setAccessibleName(QStringLiteral("ヘルプ"));
     connect(help, &QPushButton::clicked, this, [this] {
         if (FMain != nullptr) {
             FMain->OpenHelp(QStringLiteral("OPMeshPanel1"), QStringLiteral("Mesh1"));
