@@ -107,8 +107,47 @@ void TInputData::CvControl(std::int32_t Vol, const std::array<std::int32_t, 6>& 
     if (f > 0) {
         int layer = 1;
         int unchangedInRow = 0;
+        // How often layer L can still give one away.
+        const auto room = [&](int L) { return std::int64_t(OrgCV[std::size_t(L)]) + ControlV[std::size_t(L)]; };
         while (R != 0 && unchangedInRow < layers) {
             const std::int32_t s = R < 0 ? 1 : -1;
+            // Rounding leaves a few m³; a damaged file's cut whose layers do not add up to its
+            // volume can leave millions. Whole rounds over the layers are then given at once,
+            // exactly as one at a time would give them.
+            const std::int64_t rest = R < 0 ? -std::int64_t(R) : std::int64_t(R);
+            if (rest >= 2 * std::int64_t(layers)) {
+                int giving = 0;
+                std::int64_t rounds = rest;
+                for (int i = 1; i <= layers; ++i) {
+                    if (s == 1 || room(i) >= 1) {
+                        ++giving;
+                        if (s == -1) {
+                            rounds = std::min(rounds, room(i));
+                        }
+                    }
+                }
+                if (giving > 0) {
+                    rounds = std::min(rounds, rest / giving);
+                }
+                if (giving > 0 && rounds > 0) {
+                    // A round ends where it began, after the layers that could not give.
+                    unchangedInRow = 0;
+                    for (int i = 1, at = (layer + layers - 2) % layers + 1; i <= layers; ++i) {
+                        if (s == 1 || room(at) >= 1) {
+                            break;
+                        }
+                        ++unchangedInRow;
+                        at = (at + layers - 2) % layers + 1;
+                    }
+                    for (int i = 1; i <= layers; ++i) {
+                        if (s == 1 || room(i) >= 1) {
+                            ControlV[std::size_t(i)] = CheckedInt32(ControlV[std::size_t(i)] + s * rounds);
+                        }
+                    }
+                    R = CheckedInt32(R + s * rounds * giving);
+                    continue;
+                }
+            }
             const std::size_t L = std::size_t(layer);
             if (s == -1 && std::int64_t(OrgCV[L]) + ControlV[L] - 1 < 0) {
                 ++unchangedInRow;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <tuple>
 
 #include "core/common/Error.h"
@@ -44,6 +45,62 @@ TEST(CvControl, SplitsInProportionAndHandsTheRemainderRoundTheLayers) {
         doc.CvControl(c.vol, c.org, out);
         EXPECT_EQ(out, c.expected) << c.what;
     }
+}
+
+// The remainder handed round one m³ at a time, as the rule reads.
+TVol SplitOneAtATime(std::int32_t layers, std::int32_t vol, const TVol& org) {
+    TVol out{};
+    const double f = org[0] == 0 ? 0.0 : double(vol) / double(org[0]);
+    std::int64_t sum = 0;
+    for (int i = 1; i <= layers; ++i) {
+        out[i] = std::int32_t(std::nearbyint(double(org[i]) * f));
+        sum += out[i];
+    }
+    std::int64_t r = sum - vol;
+    int layer = 1;
+    int unchanged = 0;
+    while (f > 0 && r != 0 && unchanged < layers) {
+        const int s = r < 0 ? 1 : -1;
+        if (s == -1 && std::int64_t(org[layer]) + out[layer] - 1 < 0) {
+            ++unchanged;
+        } else {
+            out[layer] += s;
+            r += s;
+            unchanged = 0;
+        }
+        layer = layer % layers + 1;
+    }
+    out[0] = 0;
+    for (int i = 1; i <= layers; ++i) {
+        out[0] += out[i];
+    }
+    return out;
+}
+
+TEST(CvControl, LayersThatDoNotAddUpToTheCutAreSplitAsOneAtATimeWould) {
+    // A damaged file's cut whose layers do not add up to its volume: the remainder is large,
+    // and some layers cannot give.
+    std::mt19937 gen(5);
+    for (int n = 0; n < 3000; ++n) {
+        const std::int32_t layers = std::uniform_int_distribution<std::int32_t>(1, 5)(gen);
+        TVol org{};
+        org[0] = std::uniform_int_distribution<std::int32_t>(1, 400)(gen);
+        for (int i = 1; i <= layers; ++i) {
+            org[i] = std::uniform_int_distribution<std::int32_t>(-30, 400)(gen);
+        }
+        const std::int32_t vol = std::uniform_int_distribution<std::int32_t>(1, 2000)(gen);
+        TInputData doc;
+        doc.SetLayer(layers);
+        TVol out{};
+        doc.CvControl(vol, org, out);
+        EXPECT_EQ(out, SplitOneAtATime(layers, vol, org)) << n;
+    }
+    // Two thousand million m³ to hand round: at once, not one by one.
+    TInputData doc;
+    doc.SetLayer(3);
+    TVol out{};
+    doc.CvControl(2'000'000'000, {2'000'000'000, 0, 0, 0}, out);
+    EXPECT_EQ(out, (TVol{2'000'000'000, 666'666'667, 666'666'667, 666'666'666, 0, 0}));
 }
 
 class CalcCarryTest : public ::testing::Test {
