@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -214,7 +215,7 @@ int TReportPreviewForm::CurrentPage() const {
 }
 
 void TReportPreviewForm::Paint(QPrinter* printer) {
-    RunGuarded(Prompter(), [&] { FPageCount = PrintReport(FJob, *printer); });
+    RunGuarded(Prompter(), [&] { FPageCount = std::max(0, PrintReport(FJob, *printer)); });
 }
 
 void TReportPreviewForm::UpdatePageLabel() {
