@@ -39,6 +39,11 @@ kavelto_cli_test(cli_dxf_refuses_scale_0
     ARGS dxf ${_sample} --scale 0 -o ${_cli_out}/never.dxf
     EXPECT_OK OFF
     EXPECT_OUT "--scale")
+# Positive, but so small that the site's coordinates on paper leave the doubles.
+kavelto_cli_test(cli_dxf_refuses_a_scale_too_small_to_draw
+    ARGS dxf ${_sample} --scale 1e-304 -o ${_cli_out}/never.dxf
+    EXPECT_OK OFF EXPECT_RC 1
+    EXPECT_OUT "^作図スケールを正しく入力してください。\n$")
 kavelto_cli_test(cli_dxf_refuses_pattern_10
     ARGS dxf ${_sample} --pattern 10 --scale 500 -o ${_cli_out}/never.dxf
     EXPECT_OK OFF

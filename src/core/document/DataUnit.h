@@ -532,7 +532,8 @@ public:
 
     // Clears Item and draws plan Pattern (0..8, the DXF plan types) into it in paper
     // millimetres: Scale millimetres per metre, LengthFlg the bit set of the distance
-    // classes drawn by pattern 8, NpAreaFlg with the impassable areas.
+    // classes drawn by pattern 8, NpAreaFlg with the impassable areas. A Scale that is no
+    // positive number or puts a coordinate beyond the doubles raises EDxfScaleError (Item empty).
     void MeshInputVector(TVectorToImage& Item, std::int32_t Pattern, double Scale, std::int32_t LengthFlg,
                          bool NpAreaFlg);
     // Parts added to a layer of the drawing being filled (paper millimetres).

@@ -578,7 +578,7 @@ public:
     // shows "-0.000" to nobody's benefit.
     void Real(int code, double v) {
         if (!std::isfinite(v))
-            RaiseRange();
+            throw EDxfScaleError();
         if (v == 0)
             v = 0;
         char buf[400];

@@ -12,12 +12,23 @@
 // The file is written as a stream: a drawing of a million parts never exists
 // as one string.
 
+#include "core/common/Error.h"
 #include "core/document/ProjectFileStream.h"
 #include "core/output/VectorToImage.h"
 
 #include <string>
+#include <string_view>
 
 namespace kavelto {
+
+// A number that is no finite double has no form in the file. A plan's
+// coordinates grow with its drawing scale, so only a scale too small to draw
+// (1/0.000…1) makes them: the engineer is asked for another scale.
+inline constexpr std::string_view kDxfScaleErrorText = "作図スケールを正しく入力してください。";
+class EDxfScaleError : public EKaveltoError {
+public:
+    EDxfScaleError() : EKaveltoError(std::string(kDxfScaleErrorText)) {}
+};
 
 class TDXFToImage : public TVectorToImage {
 public:
@@ -30,7 +41,7 @@ public:
     // Writes the drawing to a file. The previous file is replaced only once
     // the new one is complete on disk; on failure it stays as it was and the
     // error carries the system's reason. A coordinate that is not a finite
-    // number is a range error and writes nothing.
+    // number raises EDxfScaleError and writes nothing.
     void SaveToDXF(const std::string& FileName);
 
     // The same bytes to a sink, in chunks.

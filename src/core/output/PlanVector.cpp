@@ -15,6 +15,7 @@
 #include "core/display/DepthMap.h"
 #include "core/display/PlanLayout.h"
 #include "core/document/DataUnit.h"
+#include "core/output/DxfWriter.h"
 #include "core/output/PlanGrid.h"
 #include "core/output/VectorToImage.h"
 
@@ -198,8 +199,10 @@ enum TStdLayer { lyZero, lyMesh, lyBlock, lyNumber, lyMeshText, lyBlockText, lyO
 } // namespace
 
 void TPlanVectorizer::Run() {
-    if (FPattern < 0 || FPattern >= kDxfPlanTypeCount || !(S > 0) || !std::isfinite(S))
+    if (FPattern < 0 || FPattern >= kDxfPlanTypeCount)
         RaiseRange();
+    if (!(S > 0) || !std::isfinite(S))
+        throw EDxfScaleError();
     D.UpdateAxisAngles();
     FArea = D.GetMeshArea();
     FCode = D.OrientationCode();
@@ -280,6 +283,13 @@ void TPlanVectorizer::Run() {
         break;
     }
     V.AreaAllReset();
+    // A scale so small that the site no longer fits in a double: refused here, before the
+    // engineer picks a file, rather than by the writer.
+    if (!std::isfinite(V.ExtMin.x) || !std::isfinite(V.ExtMin.y) || !std::isfinite(V.ExtMax.x) ||
+        !std::isfinite(V.ExtMax.y)) {
+        V.ClearAll();
+        throw EDxfScaleError();
+    }
 }
 
 void TPlanVectorizer::Grid() {

@@ -6,6 +6,7 @@
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 #include "ui/app/BusyCursor.h"
+#include "ui/app/Guard.h"
 #include "ui/entry/CSVInputUnit.h"
 #include "ui/entry/EntryGrid.h"
 
@@ -646,11 +647,8 @@ void TMeshInputForm::SetPrintOut(std::function<void(TInputData&)> print) {
 void TMeshInputForm::InputPrintOut() {
     if (FInputData == nullptr || !FPrintOut)
         return;
-    try {
-        FPrintOut(*FInputData);
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-    }
+    // Worded by the guard as every command's error is; never the library's bare text.
+    RunGuarded(&FInputData->Prompter(), [this] { FPrintOut(*FInputData); });
 }
 
 bool TMeshInputForm::eventFilter(QObject* watched, QEvent* event) {

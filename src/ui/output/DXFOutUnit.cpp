@@ -24,11 +24,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <string>
+#include <string_view>
+
 namespace kavelto::ui {
 
 namespace {
 
-constexpr const char* kScaleError = "作図スケールを正しく入力してください。";
+// The same words as the core's refusal of a scale too small to draw.
+constexpr std::string_view kScaleError = kDxfScaleErrorText;
 constexpr const char* kScaleErrorCaption = "入力エラー";
 constexpr const char* kDone = "DXFファイルを作成しました。";
 constexpr const char* kDoneCaption = "DXF出力";
@@ -150,26 +154,36 @@ QString TDXFOutForm::AskPath(const QString& proposed) {
 void TDXFOutForm::Export() {
     if (!FInputData)
         return;
+    const auto refuseScale = [this] {
+        FInputData->Prompter().Notify(std::string(kScaleError), kScaleErrorCaption, TMsgIcon::Error);
+        FScaleEdit->setFocus();
+    };
     const double x = RealOrDefault(FScaleEdit->text().toStdString(), 0);
     if (!(x > 0)) {
-        FInputData->Prompter().Notify(kScaleError, kScaleErrorCaption, TMsgIcon::Error);
-        FScaleEdit->setFocus();
+        refuseScale();
         return;
     }
     TDXFToImage drawing;
-    {
+    try {
         TBusyCursor busy;
         drawing.SetPaperSize(pptA1);
         FInputData->MeshInputVector(drawing, FPlanTypeItem->checkedId(), 1000 / x, LengthFlags(),
                                     FNonCarryAreaPlot->isChecked());
         drawing.LineScale = 0.3;
+    } catch (const EDxfScaleError&) {
+        // A positive scale so small that the plan's coordinates leave the numbers a file holds.
+        refuseScale();
+        return;
     }
     const QString path = AskPath(FFileName);
     if (path.isEmpty())
         return;
-    {
+    try {
         TBusyCursor busy;
         drawing.SaveToDXF(QFile::encodeName(path).toStdString());
+    } catch (const EDxfScaleError&) {
+        refuseScale();
+        return;
     }
     FFileName = path;
     FInputData->Prompter().Notify(kDone, kDoneCaption, TMsgIcon::Information);

@@ -296,7 +296,7 @@ int PrintReport(TReportJob& job, QPrinter& printer) {
     const std::vector<TLaidPage> pages = LayoutJob(job, geometry, text);
     QPainter painter(&printer);
     if (!painter.isActive())
-        return 0;
+        return kPrinterNotOpened;
     const double dpu = printer.resolution() / 254.0;
     TReportPainter paint(text);
     if (pages.empty()) {

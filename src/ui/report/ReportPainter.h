@@ -55,8 +55,14 @@ private:
     std::map<std::pair<std::shared_ptr<const std::vector<std::uint8_t>>, int>, QImage> FBackgrounds;
 };
 
+// What PrintReport returns when the printer cannot be opened (QPainter::begin
+// fails: a PDF file that cannot be created, a printer that is gone); nothing is
+// printed then.
+inline constexpr int kPrinterNotOpened = -1;
+
 // Lays out a job for the printer's paper and prints every page on it (the
-// preview's printer, a real printer or a PDF file). Returns the page count.
+// preview's printer, a real printer or a PDF file). Returns the page count, or
+// kPrinterNotOpened.
 int PrintReport(TReportJob& job, QPrinter& printer);
 
 } // namespace kavelto::ui

@@ -12,8 +12,10 @@ QPageLayout DefaultReportPageLayout();
 
 // Writes every page of a job to a PDF file, laid out for the given paper
 // exactly as the preview and the printer show it. Returns the page count. A
-// file that cannot be written raises the program's write error; a job
-// without a single page raises "印刷するページがありません。" and writes nothing.
+// PDF already there is replaced only once the new one is complete; a file that
+// cannot be written (in full) raises the program's write error and leaves it as
+// it was; a job without a single page raises "印刷するページがありません。" and
+// writes nothing.
 int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layout);
 
 } // namespace kavelto::ui

@@ -1,5 +1,6 @@
 #include "ui/report/ReportPreview.h"
 
+#include "core/common/Error.h"
 #include "ui/app/Guard.h"
 #include "ui/app/QtPrompter.h"
 #include "ui/report/ReportPainter.h"
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -214,7 +216,7 @@ int TReportPreviewForm::CurrentPage() const {
 }
 
 void TReportPreviewForm::Paint(QPrinter* printer) {
-    RunGuarded(Prompter(), [&] { FPageCount = PrintReport(FJob, *printer); });
+    RunGuarded(Prompter(), [&] { FPageCount = std::max(0, PrintReport(FJob, *printer)); });
 }
 
 void TReportPreviewForm::UpdatePageLabel() {
@@ -279,8 +281,10 @@ void TReportPreviewForm::Print() {
         dialog.setWindowTitle(QStringLiteral("印刷"));
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    if (accepted)
-        PrintReport(FJob, printer);
+    // The guard of the command shows the error: a printer that is gone or refuses the job
+    // prints nothing, and the user must know.
+    if (accepted && PrintReport(FJob, printer) == kPrinterNotOpened)
+        throw EKaveltoError("印刷を開始できません。");
 }
 
 void TReportPreviewForm::ExportPdf() {

@@ -58,6 +58,7 @@ public:
     void FitInView();
     void SetPageLayout(const QPageLayout& layout);
     void PageSetup();
+    // Raises "印刷を開始できません。" when the chosen printer cannot be opened.
     void Print();
     void ExportPdf();
 

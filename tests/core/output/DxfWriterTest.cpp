@@ -213,7 +213,13 @@ TEST(DxfWriter, RealsAreFixedPointWithoutNegativeZeroAndNeverNotANumber) {
         auto p = std::make_unique<TPointParts>(d);
         p->Pos = {1, bad, 0};
         d.AddParts(d.CreateLayer("0", 7), std::move(p));
-        EXPECT_THROW(Write(d), EKaveltoError);
+        try {
+            Write(d);
+            ADD_FAILURE() << "written: " << bad;
+        } catch (const EDxfScaleError& e) {
+            // Only a scale too small to draw makes such a number.
+            EXPECT_STREQ(e.what(), "作図スケールを正しく入力してください。");
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "core/output/PlanVector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,35 @@ std::vector<std::string> LayerNames(const TVectorToImage& v) {
     for (std::int32_t i = 0; i < v.LayerCount(); ++i)
         out.push_back(v.LayerName(i));
     return out;
+}
+
+// The export's scale 1/x gives 1000 / x millimetres per metre: a tiny x makes it infinite,
+// or so large that the site's coordinates on paper leave the doubles. Such a scale is refused
+// with the scale's message, and nothing is left drawn.
+TEST(PlanVector, AScaleThatPutsTheSiteBeyondTheDoublesIsRefused) {
+    TInputData doc;
+    doc.SetMeshSpan(20);
+    for (std::int32_t x = 1; x <= 3; ++x)
+        for (std::int32_t y = 1; y <= 2; ++y)
+            AddPoint(doc, x, y);
+    const double scales[] = {0, -2, std::numeric_limits<double>::quiet_NaN(), INFINITY, 1000 / 1e-305, 1e307};
+    for (double scale : scales) {
+        for (std::int32_t pattern : {0, 9}) {
+            TDXFToImage d;
+            try {
+                doc.MeshInputVector(d, pattern, scale, -1, false);
+                ADD_FAILURE() << "drawn at " << scale << ", pattern " << pattern;
+            } catch (const EDxfScaleError& e) {
+                EXPECT_STREQ(e.what(), "作図スケールを正しく入力してください。");
+            }
+            EXPECT_EQ(d.PartsCount(), 0u) << scale;
+        }
+    }
+    // A large but drawable scale still draws, with every coordinate finite.
+    TDXFToImage d;
+    doc.MeshInputVector(d, 0, 1000 / 1e-300, -1, false);
+    EXPECT_GT(d.PartsCount(), 0u);
+    EXPECT_TRUE(std::isfinite(d.ExtMax.x) && std::isfinite(d.ExtMax.y));
 }
 
 TEST(PlanVector, EveryPlanHasTheStandardLayersAndTheGridAtTheChosenScale) {

@@ -1,5 +1,6 @@
 #include "ui/entry/GridDataInputUnit.h"
 
+#include "core/common/Error.h"
 #include "core/common/Progress.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
@@ -18,8 +19,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace kavelto::ui {
 namespace {
@@ -336,6 +340,33 @@ TEST_F(MeshInputForm, CsvInputOfAFolderIsAnErrorAndImportsNothing) {
     EXPECT_EQ(prompter.Prompts()[0].text,
               "ファイル「" + folder.string() + "」を読み込めません。\nIs a directory");
     EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Error);
+    doc.SetPrompter(nullptr);
+}
+
+// A printout that fails is told in the program's words, as every command's error is: the
+// engineer never reads a library's bare text.
+TEST_F(MeshInputForm, PrintErrorsAreToldInTheProgramsWords) {
+    TScriptedPrompter prompter;
+    doc.SetPrompter(&prompter);
+    Open();
+    const struct {
+        std::function<void()> Fail;
+        std::string Text;
+    } cases[] = {
+        {[] { throw std::out_of_range("vector::_M_range_check"); },
+         "内部エラーが発生しました。\nvector::_M_range_check"},
+        {[] { throw std::bad_alloc(); }, "メモリが不足しています。"},
+        {[] { throw EKaveltoError("印刷するページがありません。"); }, "印刷するページがありません。"},
+    };
+    for (const auto& c : cases) {
+        prompter.ClearPrompts();
+        form->SetPrintOut([&](TInputData&) { c.Fail(); });
+        form->PrintButton()->click();
+        ASSERT_EQ(prompter.Prompts().size(), 1u) << c.Text;
+        EXPECT_EQ(prompter.Prompts()[0].text, c.Text);
+        EXPECT_EQ(prompter.Prompts()[0].caption, "Kavelto");
+        EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Error);
+    }
     doc.SetPrompter(nullptr);
 }
 

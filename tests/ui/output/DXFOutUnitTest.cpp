@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,11 +69,14 @@ TEST_F(DXFOutForm, OffersThePlanTypesAndEveryDistanceClassChecked) {
 }
 
 TEST_F(DXFOutForm, AScaleThatIsNoPositiveNumberIsRefusedBeforeAnythingIsAsked) {
-    for (const char* scale : {"", "0", "-500", "1/500", "abc"}) {
+    // 1e-306: positive, but 1000 / 1e-306 mm per metre is beyond the doubles; 1e-304: the
+    // site's coordinates on paper are.
+    const char* scales[] = {"", "0", "-500", "1/500", "abc", "1e-306", "1e-304"};
+    for (const char* scale : scales) {
         Form.ScaleEdit()->setText(QString::fromUtf8(scale));
         Click();
     }
-    ASSERT_EQ(Prompter.Prompts().size(), 5u);
+    ASSERT_EQ(Prompter.Prompts().size(), std::size(scales));
     for (const auto& p : Prompter.Prompts()) {
         EXPECT_EQ(p.text, "作図スケールを正しく入力してください。");
         EXPECT_EQ(p.caption, "入力エラー");

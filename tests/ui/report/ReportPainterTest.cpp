@@ -7,17 +7,50 @@
 #include "ui/report/ReportText.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace kavelto::ui {
 namespace {
 
 using test::PdfText;
 using test::TTextCapture;
+
+// Files of this process may grow to a few bytes only, as when the disk is full; a write
+// beyond fails (EFBIG) instead of ending the process.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FOldSignal)(int) = nullptr;
+};
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST(BrightenedImage, StrengthZeroIsWhiteAndFiftyHalvesTheDarkness) {
     QImage image(3, 1, QImage::Format_RGB32);
@@ -127,6 +160,37 @@ TEST(ReportPdf, RefusesAFileItCannotWriteAndAJobWithoutPages) {
         EXPECT_STREQ(e.what(), "印刷するページがありません。");
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A PDF that cannot be written in full is an error naming the file, and the report written
+// there before stays as it was: a truncated PDF never takes its place.
+TEST(ReportPdf, AWriteThatFailsKeepsThePreviousFileAndSaysSo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto list = std::make_shared<TListDocument>();
+    TReportTable& t = list->AddTable(1, 40);
+    for (std::int32_t r = 0; r < 40; ++r)
+        t.SetText(0, r, "行" + std::to_string(r + 1));
+    TReportJob job;
+    job.ProjectTitle = "試験工事";
+    job.Add(list);
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_GT(WriteReportPdf(job, path, DefaultReportPageLayout()), 0);
+    const QByteArray before = FileBytes(path);
+    ASSERT_GT(before.size(), 4096);
+
+    try {
+        const TFileSizeLimit full(4096);
+        WriteReportPdf(job, path, DefaultReportPageLayout());
+        FAIL() << "a truncated PDF was reported as written";
+    } catch (const EKaveltoError& e) {
+        const std::string message = e.what();
+        EXPECT_TRUE(message.starts_with("ファイル「" + path.toStdString() + "」を書き込めません。"))
+            << message;
+    }
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("report.pdf")});
 }
 
 } // namespace

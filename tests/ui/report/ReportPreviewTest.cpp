@@ -4,6 +4,7 @@
 #include "core/output/ReportDocument.h"
 #include "ui/report/ReportTestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPageSize>
 #include <QPrintPreviewWidget>
@@ -112,6 +113,31 @@ TEST_F(ReportPreview, PdfOutputWritesThePagesShown) {
     });
     form.Print();
     EXPECT_EQ(test::PdfText(printed).count(QStringLiteral("試験工事")), form.PageCount());
+}
+
+// A printer that cannot be opened (here a PDF printer whose folder is missing) is told to
+// the user; nothing is printed.
+TEST_F(ReportPreview, APrinterThatCannotBeOpenedIsTold) {
+    TReportPreviewForm form;
+    TScriptedPrompter prompter;
+    form.SetPrompter(&prompter);
+    form.SetJob(Job());
+    const QString printed = FDir.filePath(QStringLiteral("no-such-folder/printed.pdf"));
+    form.SetPrintDialog([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    });
+    QAction* print = nullptr;
+    for (QAction* a : form.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("印刷..."))
+            print = a;
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    ASSERT_EQ(prompter.Prompts().size(), 1u);
+    EXPECT_EQ(prompter.Prompts()[0].text, "印刷を開始できません。");
+    EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Error);
+    EXPECT_FALSE(QFile::exists(printed));
 }
 
 } // namespace
