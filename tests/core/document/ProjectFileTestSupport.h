@@ -6,6 +6,7 @@
 
 #include "core/common/Error.h"
 #include "core/document/DataUnit.h"
+#include "core/common/FileSizeLimit.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,8 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace kavelto::test {
 
@@ -72,29 +71,6 @@ public:
 
 private:
     std::filesystem::path FPath;
-};
-
-// Makes writing beyond `bytes` fail for this process, as a full disk would:
-// the write reports an error instead of the signal ending the test.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldHandler)(int) = SIG_DFL;
 };
 
 // Offsets in a file of the current version.

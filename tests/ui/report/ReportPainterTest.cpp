@@ -1,6 +1,7 @@
 #include "ui/report/ReportPainter.h"
 
 #include "core/common/Error.h"
+#include "core/common/FileSizeLimit.h"
 #include "core/output/ReportDocument.h"
 #include "ui/report/ReportPdf.h"
 #include "ui/report/ReportTestSupport.h"
@@ -15,37 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace kavelto::ui {
 namespace {
 
+using kavelto::test::TFileSizeLimit;
 using test::PdfText;
 using test::TTextCapture;
-
-// Files of this process may grow to a few bytes only, as when the disk is full; a write
-// beyond fails (EFBIG) instead of ending the process.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldSignal);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit FOld{};
-    void (*FOldSignal)(int) = nullptr;
-};
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);
