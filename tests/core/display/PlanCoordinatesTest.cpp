@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/Error.h"
+#include "core/display/BmpHeaderImage.h"
 #include "core/display/PlanView.h"
 #include "core/document/DataUnit.h"
 
@@ -10,24 +11,6 @@
 
 namespace kavelto {
 namespace {
-
-// A BMP header of the given size (no pixels: the document reads only the header).
-TRasterImage Image(std::int32_t w, std::int32_t h) {
-    std::vector<std::uint8_t> b(54, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    put(10, 54);
-    put(14, 40);
-    put(18, std::uint32_t(w));
-    put(22, std::uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    return TRasterImage(b);
-}
 
 void Orient(TInputData& doc, std::int32_t code) {
     doc.SetGridDirect(code / 2);
@@ -210,7 +193,7 @@ TEST(PlanPlacement, ResetFitsTheWidenedMeshAreaIntoTheImageFromItsTopLeftPixel) 
     for (std::int32_t code = 0; code < 8; ++code) {
         TInputData doc;
         doc.SetMeshSpan(10);
-        doc.SetRaster(Image(350, 600));
+        doc.SetRaster(test::BmpHeaderImage(350, 600));
         Orient(doc, code);
         doc.SetRasterRotate(0.3);
         doc.ResetRasterPlacement(area);
@@ -305,7 +288,7 @@ TEST(PlanView, FitAllCentresTheMeshAreaAndTheImage) {
     EXPECT_EQ(v.MeshToView(doc, -10, -10), (TIntPoint{0, 100}));
     EXPECT_EQ(v.MeshToView(doc, 90, 40), (TIntPoint{400, 300}));
 
-    doc.SetRaster(Image(200, 50)); // the image reaches further right
+    doc.SetRaster(test::BmpHeaderImage(200, 50)); // the image reaches further right
     v.FitAll(doc, 400, 400);
     EXPECT_DOUBLE_EQ(v.Scale(), 400.0 / 210);
 

@@ -1,5 +1,6 @@
 # Tests of src/core/display, part of kavelto_core_tests.
 target_sources(kavelto_core_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/BmpHeaderImage.h
     ${CMAKE_CURRENT_LIST_DIR}/DepthMapTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanCoordinatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanDetailTest.cpp

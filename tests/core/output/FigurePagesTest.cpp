@@ -1,6 +1,7 @@
 #include "core/output/FigurePages.h"
 
 #include "core/common/Text.h"
+#include "core/display/BmpHeaderImage.h"
 #include "core/display/DepthMap.h"
 #include "core/display/RecordingCanvas.h"
 #include "core/document/DataUnit.h"
@@ -21,24 +22,6 @@ namespace {
 using test::AddPoint;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-// A 24-bit BMP header of w × h (the document reads only the header).
-TRasterImage Image(std::int32_t w, std::int32_t h) {
-    std::vector<std::uint8_t> b(54, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    put(10, 54);
-    put(14, 40);
-    put(18, std::uint32_t(w));
-    put(22, std::uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    return TRasterImage(b);
-}
 
 // Points (0,0)..(4,2) of 10 m meshes, computed, with blocks of 5 × 5.
 void MakeSite(TInputData& doc) {
@@ -117,7 +100,7 @@ TEST(FigurePages, FitCentresTheWidenedMeshArea) {
     EXPECT_NEAR(top, (1000 - ys * fit.Scale) / 2, 1e-9);
 
     // A background image takes part in the fit.
-    doc.SetRaster(Image(1000, 500));
+    doc.SetRaster(test::BmpHeaderImage(1000, 500));
     const double minX = std::min(0.0, (a.Left - 1) * 10.0);
     const double minY = std::min(0.0, (a.Top - 1) * 10.0);
     const double dx = std::max(1000.0, (a.Right + 1) * 10.0) - minX;
@@ -135,7 +118,7 @@ TEST(FigurePages, BackgroundOnlyWhenAskedAndPresent) {
     options.Strength = 40;
     EXPECT_FALSE(MakeFigure(doc, TPrintoutId::MeshInputFigure, -1, options, 2000, 1500)->Background);
 
-    doc.SetRaster(Image(100, 50));
+    doc.SetRaster(test::BmpHeaderImage(100, 50));
     const auto figure = MakeFigure(doc, TPrintoutId::MeshInputFigure, -1, options, 2000, 1500);
     ASSERT_TRUE(figure->Background);
     EXPECT_EQ(figure->Background->Strength, 40);
