@@ -116,6 +116,7 @@ void TInputData::Initialize() {
     ClearCarryData();
 
     FRaster = TRasterImage();
+    FExtraSections.clear();
 
     FRasMeshVal[0] = 0;
     FRasMeshVal[1] = 1.0;

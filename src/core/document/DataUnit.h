@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -303,6 +304,14 @@ public:
     // only once the new one is complete on disk; on failure it is untouched,
     // the error carries the system's reason and EditFlg keeps its value.
     bool FileSave(const std::string& fileName);
+    // Sections of our own after the background image, each under a four-letter tag (the survey
+    // georeference, haul options beyond the classic ones). A reader of the classic layout stops
+    // at the image and never sees them; a project without any is saved byte for byte in the
+    // classic layout. Sections of tags this version does not know are kept and written back.
+    // Setting one is an edit of the project; an empty section removes the tag.
+    const std::vector<std::uint8_t>* ExtraSection(const std::string& tag) const;
+    void SetExtraSection(const std::string& tag, std::vector<std::uint8_t> bytes);
+    const std::map<std::string, std::vector<std::uint8_t>>& ExtraSections() const { return FExtraSections; }
     // Replaces the document by the project in a .msh file of any version
     // engineers still have. Raises CDT_AllData at the end, on failure too.
     void FileLoad(const std::string& fileName);
@@ -631,6 +640,7 @@ private:
     std::array<TColor, 32> FViewColor{};
     std::array<std::vector<TMeshViewList>, 3> FMeshViewList;
     TRasterImage FRaster;
+    std::map<std::string, std::vector<std::uint8_t>> FExtraSections;
     std::array<double, 10> FRasMeshVal{};
     TIntPoint FRasterPos;
     TDoublePoint FBaseRotate;

@@ -34,6 +34,10 @@ constexpr const char* kNewerDataMessage = "選択されたデータは、この�
 
 // Smallest stored size of one entry of each list; the reader checks a count
 // against the bytes left before it reserves anything.
+// Our own sections after the image: this marker, an Int32 count, then per section a four-byte
+// tag, an Int32 length and that many bytes.
+constexpr char kExtraMagic[8] = {'K', 'V', 'E', 'X', 'T', 'R', 'A', '1'};
+constexpr std::uint64_t kExtraEntry = 8;
 constexpr std::uint64_t kGridEntry = 80;
 constexpr std::uint64_t kAreaEntry = 8;
 constexpr std::uint64_t kPointEntry = 16;
@@ -364,6 +368,16 @@ void TProjectFile::Write(const TInputData& d, TByteWriter& w) {
     const std::vector<std::uint8_t>& image = d.FRaster.Bytes();
     w.Int32(StoredCount(image.size()));
     w.Bytes(image.data(), image.size());
+
+    if (!d.FExtraSections.empty()) {
+        w.Bytes(kExtraMagic, sizeof kExtraMagic);
+        w.Int32(StoredCount(d.FExtraSections.size()));
+        for (const auto& [tag, bytes] : d.FExtraSections) {
+            w.Bytes(tag.data(), 4);
+            w.Int32(StoredCount(bytes.size()));
+            w.Bytes(bytes.data(), bytes.size());
+        }
+    }
     w.Finish();
 }
 
@@ -582,6 +596,24 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
         // Bytes that are no readable BMP are kept as they are: the plan shows
         // no image, and saving gives them back unchanged.
         d.FRaster = TRasterImage(std::move(image));
+
+        // Anything else after the image is no section of ours and is ignored, as the classic
+        // reader does; a marked but broken section list is damage.
+        if (r.Remaining() >= sizeof kExtraMagic) {
+            char marker[sizeof kExtraMagic];
+            r.Bytes(marker, sizeof marker);
+            if (std::memcmp(marker, kExtraMagic, sizeof kExtraMagic) == 0) {
+                const std::int32_t sections = r.Count(kExtraEntry);
+                for (std::int32_t i = 0; i < sections; ++i) {
+                    std::string tag(4, '\0');
+                    r.Bytes(tag.data(), 4);
+                    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(r.Count(1)));
+                    r.Bytes(bytes.data(), bytes.size());
+                    if (!bytes.empty())
+                        d.FExtraSections[tag] = std::move(bytes);
+                }
+            }
+        }
     }
 
     // The setters used above mark the project changed, yet it is what its
@@ -609,6 +641,24 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
 }
 
 // --- TInputData ------------------------------------------------------------------
+
+const std::vector<std::uint8_t>* TInputData::ExtraSection(const std::string& tag) const {
+    const auto it = FExtraSections.find(tag);
+    return it == FExtraSections.end() ? nullptr : &it->second;
+}
+
+void TInputData::SetExtraSection(const std::string& tag, std::vector<std::uint8_t> bytes) {
+    if (tag.size() != 4)
+        RaiseRange();
+    const std::vector<std::uint8_t>* old = ExtraSection(tag);
+    if (old != nullptr ? *old == bytes : bytes.empty())
+        return;
+    if (bytes.empty())
+        FExtraSections.erase(tag);
+    else
+        FExtraSections[tag] = std::move(bytes);
+    FEditFlg = true;
+}
 
 void TInputData::SaveToBytes(std::vector<std::uint8_t>& out) const {
     out.clear();

@@ -233,6 +233,47 @@ TEST(ProjectFileVersions, Version4IsWrittenBackByteForByte) {
     EXPECT_EQ(saved, FixtureBytes("v4-full.msh"));
 }
 
+// Our own sections ride after the image: the classic part of the file stays as it was, a
+// project without them is unchanged, unknown tags survive a round trip and a marked but cut
+// section list is damage.
+TEST(ProjectFileExtraSections, FollowTheImageAndSurviveARoundTrip) {
+    TInputData doc;
+    doc.FileLoad(FixturePath("v4-full.msh"));
+    const std::vector<std::uint8_t> classic = FixtureBytes("v4-full.msh");
+    doc.SetExtraSection("ABCD", {1, 2, 3});
+    doc.SetExtraSection("ZZZZ", {9});
+    EXPECT_TRUE(doc.EditFlg());
+    std::vector<std::uint8_t> saved;
+    doc.SaveToBytes(saved);
+    ASSERT_GT(saved.size(), classic.size());
+    EXPECT_TRUE(std::equal(classic.begin(), classic.end(), saved.begin()));
+
+    TInputData again;
+    again.LoadFromBytes(saved);
+    ASSERT_NE(again.ExtraSection("ABCD"), nullptr);
+    EXPECT_EQ(*again.ExtraSection("ABCD"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(*again.ExtraSection("ZZZZ"), (std::vector<std::uint8_t>{9}));
+    std::vector<std::uint8_t> resaved;
+    again.SaveToBytes(resaved);
+    EXPECT_EQ(resaved, saved);
+
+    again.SetExtraSection("ABCD", {});
+    again.SetExtraSection("ZZZZ", {});
+    again.SaveToBytes(resaved);
+    EXPECT_EQ(resaved, classic);
+
+    saved.resize(saved.size() - 2);
+    TInputData cut;
+    EXPECT_EQ([&] {
+        try {
+            cut.LoadFromBytes(saved);
+        } catch (const EKaveltoError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(loaded)");
+    }(), kNotProject);
+}
+
 TEST(ProjectFileVersions, Version3KeepsItsPhasesAndAnUnreadableImage) {
     TInputData doc;
     doc.FileLoad(FixturePath("v3.msh"));
