@@ -14,6 +14,8 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RasterTransform.h
     ${CMAKE_CURRENT_LIST_DIR}/RecordingCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RecordingCanvas.h
+    ${CMAKE_CURRENT_LIST_DIR}/Site3D.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Site3D.h
     ${CMAKE_CURRENT_LIST_DIR}/SvgCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SvgCanvas.h
 )

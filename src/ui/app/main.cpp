@@ -5,11 +5,16 @@
 #include "ui/app/AppWindows.h"
 #include "ui/app/MainUnit.h"
 #include "ui/report/ReportExport.h"
+#include "ui/view3d/Site3DExport.h"
 
 int main(int argc, char** argv) {
     // kavelto --export-pdf OUT.pdf ... FILE.msh writes reports without a window.
     if (kavelto::ui::WantsReportExport(argc, argv)) {
         return kavelto::ui::RunReportExport(argc, argv);
+    }
+    // kavelto --export-3d OUT.png [--size WxH] FILE.msh renders the 3D view without a window.
+    if (kavelto::ui::WantsSite3DExport(argc, argv)) {
+        return kavelto::ui::RunSite3DExport(argc, argv);
     }
     QApplication app(argc, argv);
     kavelto::ui::SetupApplication(app);

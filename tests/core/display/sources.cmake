@@ -7,5 +7,6 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PlanDrawTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanDrawVisibleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayoutTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Site3DTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SvgCanvasTest.cpp
 )

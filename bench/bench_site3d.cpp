@@ -1,0 +1,146 @@
+// The 3D view on a million-point site, on whatever OpenGL the display offers (Mesa's software
+// renderer under Xvfb here): building the scene from the document, the first frame (scene,
+// upload and drawing) and a frame while orbiting. Run on a display:
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/bench/bench_site3d
+// Targets: the first frame within 2 s, orbiting at 10 frames per second or more.
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "BenchSites.h"
+#include "core/document/DataUnit.h"
+#include "ui/app/AppSetup.h"
+#include "ui/view3d/Site3DExport.h"
+#include "ui/view3d/Site3DRenderer.h"
+
+namespace kavelto {
+namespace {
+
+using namespace bench;
+
+const QSize kFrame(1280, 900);
+
+TInputData& MillionPoints() {
+    static TInputData* doc = [] {
+        auto* d = new TInputData();
+        RollingGroundSettings(*d);
+        for (int y = 0; y < kMillionSide; ++y)
+            for (int x = 0; x < kMillionSide; ++x) {
+                TGridData p = RollingGroundPoint(x, y);
+                d->SetMeshData(p);
+            }
+        return d;
+    }();
+    return *doc;
+}
+
+// One context and framebuffer for every benchmark, as the window keeps its own.
+struct TGl {
+    QOffscreenSurface Surface;
+    QOpenGLContext Context;
+    std::unique_ptr<QOpenGLFramebufferObject> Fbo;
+    bool Ok = false;
+    TGl() {
+        QSurfaceFormat format;
+        format.setVersion(ui::TSite3DRenderer::kMajor, ui::TSite3DRenderer::kMinor);
+        format.setProfile(QSurfaceFormat::CoreProfile);
+        format.setDepthBufferSize(24);
+        Surface.setFormat(format);
+        Surface.create();
+        Context.setFormat(format);
+        Ok = Context.create() && Context.makeCurrent(&Surface);
+        if (Ok) {
+            QOpenGLFramebufferObjectFormat f;
+            f.setAttachment(QOpenGLFramebufferObject::Depth);
+            f.setSamples(4);
+            Fbo = std::make_unique<QOpenGLFramebufferObject>(kFrame, f);
+        }
+    }
+    void Finish() { Context.functions()->glFinish(); }
+};
+
+TGl& Gl() {
+    static TGl gl;
+    return gl;
+}
+
+void BM_BuildScene(benchmark::State& state) {
+    TInputData& doc = MillionPoints();
+    for (auto _ : state) {
+        const TSite3DScene scene = ui::BuildViewScene(doc);
+        benchmark::DoNotOptimize(scene.Plan.Indices.data());
+        state.counters["triangles"] = double(scene.Plan.TriangleCount() + scene.Ground.TriangleCount());
+    }
+}
+BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_FirstFrame(benchmark::State& state) {
+    TInputData& doc = MillionPoints();
+    TGl& gl = Gl();
+    if (!gl.Ok) {
+        state.SkipWithError("no OpenGL context: run on a display");
+        return;
+    }
+    for (auto _ : state) {
+        ui::TSite3DRenderer renderer;
+        if (!renderer.Initialize(nullptr)) {
+            state.SkipWithError("OpenGL 3.3 core is not available");
+            return;
+        }
+        const TSite3DScene scene = ui::BuildViewScene(doc);
+        renderer.Upload(scene);
+        gl.Fbo->bind();
+        renderer.Render(ui::TSite3DCamera::Default(scene.Radius()), kFrame, {});
+        gl.Finish();
+        gl.Fbo->release();
+        renderer.Release();
+    }
+}
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_OrbitFrame(benchmark::State& state) {
+    TInputData& doc = MillionPoints();
+    TGl& gl = Gl();
+    if (!gl.Ok) {
+        state.SkipWithError("no OpenGL context: run on a display");
+        return;
+    }
+    ui::TSite3DRenderer renderer;
+    if (!renderer.Initialize(nullptr)) {
+        state.SkipWithError("OpenGL 3.3 core is not available");
+        return;
+    }
+    const TSite3DScene scene = ui::BuildViewScene(doc);
+    renderer.Upload(scene);
+    ui::TSite3DCamera camera = ui::TSite3DCamera::Default(scene.Radius());
+    gl.Fbo->bind();
+    for (auto _ : state) {
+        camera.Orbit({8, 0});
+        renderer.Render(camera, kFrame, {});
+        gl.Finish();
+    }
+    gl.Fbo->release();
+    renderer.Release();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OrbitFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+} // namespace
+} // namespace kavelto
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    kavelto::ui::SetupApplication(app);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
