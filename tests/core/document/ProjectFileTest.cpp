@@ -832,9 +832,9 @@ TEST(ProjectFileSave, AFailedSaveLeavesTheOldFileAndEditFlg) {
 }
 
 // A save killed half-way (power cut, kill -9) leaves its hidden partial file;
-// the next save of the same project removes it once its process is gone, and
-// touches nothing else.
-TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesOfTheSameProject) {
+// the next save into the same folder removes it once its process is gone,
+// whichever file it was for, and touches nothing else.
+TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesInTheFolder) {
     TTempFolder folder;
     const auto path = folder.Path() / "site.msh";
     // The id of a process that has ended.
@@ -847,10 +847,13 @@ TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesOfTheSameProject) {
     const std::string alive = std::to_string(getpid());
 
     const std::vector<std::string> leftovers = {".site.msh.saving-" + dead + "-0-0",
-                                                ".site.msh.saving-" + dead + "-12-3"};
+                                                ".site.msh.saving-" + dead + "-12-3",
+                                                ".other.msh.saving-" + dead + "-0-0", // another project's
+                                                ".plan.svg.saving-" + dead + "-3-0"}; // another export's
     const std::vector<std::string> kept = {
         ".site.msh.saving-" + alive + "-99-0", // a save of a running process
-        ".other.msh.saving-" + dead + "-0-0",  // another project's
+        ".other.msh.saving-" + alive + "-1-0", // another file's, still being saved
+        ".saving-" + dead + "-0-0",            // no file name before the mark
         ".site.msh.saving-" + dead + "-0",     // not a name saving makes
         ".site.msh.saving-x-0-0",
         "site.msh.saving-" + dead + "-0-0",
