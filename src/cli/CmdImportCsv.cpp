@@ -102,14 +102,19 @@ void RegisterImportCsv(CLI::App& app) {
         else
             doc.FileLoad(o->File);
         const TCsvLayout layout = MakeCsvLayout(doc);
-        const std::vector<TCsvFields> rows = LoadCsvFile(o->Csv, layout);
-        const TCsvImportResult result = ImportGridData(doc, layout, rows);
+        TCsvLineNumbers lines;
+        const std::vector<TCsvFields> rows = LoadCsvFile(o->Csv, layout, &lines);
+        const TCsvImportResult result = ImportGridData(doc, layout, rows, &lines);
+        // Values read as 0 are said where a script's log keeps them.
+        if (const std::string unreadable = CsvUnreadableReport(result); !unreadable.empty())
+            std::cerr << unreadable << '\n';
         std::cout << "columns";
         for (int k = 0; k < layout.ColCount; ++k)
             std::cout << (k == 0 ? '\t' : ',') << layout.ColumnTitle(k);
         std::cout << '\n'
                   << "rows imported\t" << result.Imported << '\n'
                   << "rows without data\t" << result.Skipped << '\n'
+                  << "unreadable values\t" << result.Unreadable << '\n'
                   << "mesh points\t" << doc.GetInputMeshCount() << '\n';
         doc.FileSave(o->InPlace ? o->File : o->Output);
     });

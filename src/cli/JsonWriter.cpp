@@ -1,6 +1,7 @@
 #include "cli/JsonWriter.h"
 
 #include "core/common/Error.h"
+#include "core/document/ReplaceFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,9 +9,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <exception>
+#include <span>
 #include <stdexcept>
+#include <streambuf>
 
 namespace kavelto::cli {
 
@@ -18,6 +20,40 @@ namespace {
 
 constexpr std::size_t kFlushSize = std::size_t(1) << 20;
 constexpr int kIndent = 2;
+
+// Hands what the writer streams to the file's sink. A stream swallows what its buffer
+// throws; the failure is kept and thrown again once the text is done.
+class TSinkBuffer final : public std::streambuf {
+public:
+    explicit TSinkBuffer(const TByteWriter::TFlush& sink) : FSink(sink) {}
+    void RethrowFailure() const {
+        if (FFailure)
+            std::rethrow_exception(FFailure);
+    }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (FFailure)
+            return 0;
+        try {
+            FSink(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(s), std::size_t(n)));
+        } catch (...) {
+            FFailure = std::current_exception();
+            return 0;
+        }
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+    }
+
+private:
+    const TByteWriter::TFlush& FSink;
+    std::exception_ptr FFailure;
+};
 
 } // namespace
 
@@ -155,24 +191,16 @@ void TJsonWriter::Finish() {
 }
 
 void WriteJsonFile(const std::string& path, const std::function<void(TJsonWriter&)>& write) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        RaiseWriteError(path, std::strerror(errno));
-    try {
+    // Through the safe replace: a full disk, a failed write or a killed tool leaves the
+    // previous file as it was, and no half file that a script could take for a result.
+    ReplaceFile(path, [&write](const TByteWriter::TFlush& sink) {
+        TSinkBuffer buffer(sink);
+        std::ostream out(&buffer);
         TJsonWriter writer(out);
         write(writer);
         writer.Finish();
-        out.close();
-        if (!out)
-            RaiseWriteError(path, std::strerror(errno));
-    } catch (...) {
-        // A half file would look like a result to the next step of a script.
-        out.close();
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec))
-            std::filesystem::remove(path, ec);
-        throw;
-    }
+        buffer.RethrowFailure();
+    });
 }
 
 } // namespace kavelto::cli

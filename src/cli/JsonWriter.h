@@ -128,8 +128,9 @@ private:
     bool FTopWritten = false;
 };
 
-// Writes a file through a TJsonWriter that `write` fills with one top value. A file that
-// cannot be written raises the program's write error and is not left half written.
+// Writes a file through a TJsonWriter that `write` fills with one top value, by the safe
+// replace of project files: a file that cannot be written raises the program's write error,
+// and the previous file stays whole.
 void WriteJsonFile(const std::string& path, const std::function<void(TJsonWriter&)>& write);
 
 } // namespace kavelto::cli

@@ -3,6 +3,9 @@
 
 #include "cli/JsonWriter.h"
 
+#include "core/common/Error.h"
+#include "core/common/FileSizeLimit.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,8 @@
 #include <limits>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace kavelto::cli {
 namespace {
@@ -68,17 +73,17 @@ TEST(JsonWriter, NumbersAsNlohmannWritesThem) {
                       w.Null();
                   });
               }),
-              Dumped(json::array({std::numeric_limits<std::int32_t>::min(),
-                                  std::numeric_limits<std::int32_t>::max(),
-                                  std::numeric_limits<std::uint32_t>::max(), std::int64_t(-1), true, nullptr})));
+              Dumped(json::array(
+                  {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                   std::numeric_limits<std::uint32_t>::max(), std::int64_t(-1), true, nullptr})));
 }
 
 // Texts typed into a project may hold anything: quotes, control characters, Japanese, bytes that
 // are no UTF-8 at all (replaced, so the JSON stays valid).
 TEST(JsonWriter, TextsEscapedAsNlohmannEscapesThem) {
-    const std::vector<std::string> texts = {"", "造成工事　第２工区", "a\"b\\c", "tab\there\r\n",
-                                            std::string("nul\0x", 5), "\x7f\x01", "bad \xff\xfe utf8",
-                                            "cut \xe9\x80"};
+    const std::vector<std::string> texts = {
+        "",         "造成工事　第２工区", "a\"b\\c",     "tab\there\r\n", std::string("nul\0x", 5),
+        "\x7f\x01", "bad \xff\xfe utf8",  "cut \xe9\x80"};
     for (const std::string& t : texts) {
         EXPECT_EQ(Streamed([&](TJsonWriter& w) { w.Object([&] { w.Member(t, t); }); }),
                   Dumped(json::object({{t, t}})));
@@ -153,8 +158,9 @@ TEST(JsonWriter, MisuseThrows) {
     }
 }
 
-// A failed write leaves no file behind that a script could take for a result.
-TEST(JsonWriter, FailedFileIsRemoved) {
+// A failed write leaves no half file behind that a script could take for a result, and the
+// previous result stays whole.
+TEST(JsonWriter, AFailedWriteKeepsThePreviousFile) {
     const auto path = std::filesystem::temp_directory_path() / "kavelto_json_writer_test.json";
     std::ofstream(path) << "old";
     EXPECT_THROW(WriteJsonFile(path.string(),
@@ -164,13 +170,45 @@ TEST(JsonWriter, FailedFileIsRemoved) {
                                    throw std::runtime_error("stopped");
                                }),
                  std::runtime_error);
-    EXPECT_FALSE(std::filesystem::exists(path));
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "old");
+    }
     WriteJsonFile(path.string(), [](TJsonWriter& w) { w.Value(std::vector<int>{1, 2}); });
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "[\n  1,\n  2\n]\n");
     std::filesystem::remove(path);
+}
+
+// The disk fills up in the middle of a long result: the error names the file, the previous
+// result is still there and nothing else is.
+TEST(JsonWriter, AFullDiskKeepsThePreviousFile) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kavelto_json_full_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "volumes.json";
+    std::ofstream(path) << "[1]\n";
+    std::string message;
+    {
+        test::TFileSizeLimit limit(4096);
+        try {
+            WriteJsonFile(path.string(), [](TJsonWriter& w) { w.Value(std::vector<int>(100000, 12345)); });
+        } catch (const EKaveltoError& e) {
+            message = e.what();
+        }
+    }
+    EXPECT_EQ(message.rfind("ファイル「" + path.string() + "」を書き込めません。", 0), 0u) << message;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[1]\n");
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

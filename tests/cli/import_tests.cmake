@@ -53,3 +53,12 @@ kavelto_cli_test(cli_import_csv_new_missing_csv
     ARGS import-csv --new ${_cli_out}/no-such-points.csv -o ${_cli_out}/never.msh
     EXPECT_OK OFF EXPECT_RC 1
     EXPECT_OUT "ファイル「.*no-such-points.csv」を読み込めません。")
+
+# Values as spreadsheets in Japan write them (full-width digits and signs, Shift-JIS) read as
+# numbers; what still is no number is 0, and stderr says how many and where.
+kavelto_cli_test(cli_import_csv_reports_unreadable_values
+    ARGS import-csv --new ${PROJECT_SOURCE_DIR}/tests/data/csv/points-sloppy.csv -o ${_cli_out}/import-sloppy.msh
+         --layers 1
+    EXPECT_OK ON
+    EXPECT_STDOUT "rows imported\t4\n.*unreadable values\t2\n.*mesh points\t4\n"
+    EXPECT_OUT "読み取れない値 2 個を 0 としました（4 行目など）。")

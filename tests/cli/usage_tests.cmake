@@ -69,7 +69,7 @@ kavelto_cli_test(cli_json_of_sample_info_as_before
 # The writer itself against nlohmann's dump.
 find_package(nlohmann_json REQUIRED)
 add_executable(kavelto_cli_tests ${CMAKE_CURRENT_LIST_DIR}/JsonWriterTest.cpp ${PROJECT_SOURCE_DIR}/src/cli/JsonWriter.cpp)
-target_include_directories(kavelto_cli_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(kavelto_cli_tests PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(kavelto_cli_tests PRIVATE kavelto_core nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
 gtest_discover_tests(kavelto_cli_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS cli)
 

@@ -9,6 +9,8 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberFormat.h
     ${CMAKE_CURRENT_LIST_DIR}/Parse.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanBounds.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanBounds.h
     ${CMAKE_CURRENT_LIST_DIR}/Parse.h
     ${CMAKE_CURRENT_LIST_DIR}/Progress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Progress.h

@@ -4,6 +4,7 @@
 #include "core/common/Text.h"
 #include "core/display/PlanLayout.h"
 #include "core/document/RasterImage.h"
+#include "core/document/ReplaceFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -273,14 +274,8 @@ std::string TSvgCanvas::Document() const {
 }
 
 void TSvgCanvas::SaveToFile(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        RaiseWriteError(path, std::strerror(errno));
-    const std::string doc = Document();
-    out.write(doc.data(), std::streamsize(doc.size()));
-    out.close();
-    if (!out)
-        RaiseWriteError(path, std::strerror(errno));
+    // The old drawing stays whole when the disk fills up or the program is killed.
+    ReplaceFileBytes(path, Document());
 }
 
 } // namespace kavelto

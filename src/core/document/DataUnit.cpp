@@ -5,6 +5,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/Text.h"
 
+#include <iostream>
+
 namespace kavelto {
 
 namespace {
@@ -42,7 +44,8 @@ public:
                 return b;
         return TMsgButton::Cancel;
     }
-    void Notify(const std::string&, const std::string&, TMsgIcon) override {}
+    // What the document tells when nobody listens (the batch tool) goes where its log is.
+    void Notify(const std::string& text, const std::string&, TMsgIcon) override { std::cerr << text << '\n'; }
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "core/common/Checked.h"
 #include "core/common/Error.h"
+#include "core/common/PlanBounds.h"
+#include "core/common/Prompter.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
 #include "core/document/ProjectFileStream.h"
@@ -204,6 +206,26 @@ void CheckRecalculationArea(TInputData& d) {
     const std::int64_t allowed = kAreaPerPoint * std::int64_t(d.GetInputMeshCount()) + kAreaForAnySite;
     if (slots > allowed)
         RaiseDamagedProjectFile();
+}
+
+// A block as messages name it; −1 is the adjustment point.
+std::string BlockText(std::int32_t num) {
+    return num == -1 ? std::string("調整点") : FormatMessage("ブロック %d", int(num));
+}
+
+// A corner of an impassable area or a point of a route that is no number, or lies
+// beyond any site, makes every later drawing and route search fail with a message
+// that names something else: the file is refused here, naming the point.
+void CheckStoredPoints(const std::vector<TDoublePoint>& points, const std::string& what) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const TDoublePoint& p = points[i];
+        if (IsPlanCoordinate(p.X) && IsPlanCoordinate(p.Y))
+            continue;
+        std::string detail =
+            FormatMessage(what + "の点 %d の座標 %s は平面図の範囲（%s）の外にあります。", int(i + 1));
+        detail = FormatMessage(FormatMessage(detail, PlanPointText(p.X, p.Y)), kMaxPlanCoordinateText);
+        throw EKaveltoError(std::string(kNotProjectMessage) + "\n" + detail);
+    }
 }
 
 std::int32_t BlockSizeOrDefault(std::int32_t stored) {
@@ -472,6 +494,7 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
             TNotPassageArea a;
             a.Reserved = r.Int32();
             a.Points = ReadPoints(r);
+            CheckStoredPoints(a.Points, FormatMessage("通行不可能エリア %d ", int(i + 1)));
             d.FNotPassageList.push_back(std::move(a));
         }
         const std::int32_t edits = r.Count(kBlockEditEntry);
@@ -577,6 +600,10 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
         }
         ReadCarryList(r, d.FAllCarryList);
         ReadCarryList(r, d.FCarryList);
+        for (const auto* list : {&d.FAllCarryList, &d.FCarryList})
+            for (const TCarrySoilData& c : *list)
+                CheckStoredPoints(c.LineList,
+                                  "運土ルート（" + BlockText(c.CNo) + " → " + BlockText(c.BNo) + "）");
 
         // The project's own distance classes replace those of a new project.
         const std::int32_t groups = r.Count(kLengthGroupEntry);
@@ -623,8 +650,17 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
     // Phases last. Files without stored results had valid volumes when
     // phase 2 was set: compute them again rather than show nothing.
     if (version >= 3) {
+        // Results that contradict their phases are not shown as results: those phases go,
+        // and the engineer is told which calculation to run again.
+        const TResultsFault fault = CheckStoredResults(d, phases);
+        if (fault.Phase >= 0)
+            std::fill(phases.begin() + fault.Phase, phases.end(), false);
         for (int i = 0; i < 10; ++i)
             d.SetPhase(i, phases[std::size_t(i)]);
+        // Nothing the engineer entered changed: the project counts as unchanged, and its file
+        // says the same again at the next opening until the results are computed and saved.
+        if (fault.Phase >= 0)
+            d.Prompter().Notify(ResultsFaultMessage(fault), "Kavelto", TMsgIcon::Warning);
     } else {
         // Refused before any phase is set, like every other refusal.
         if (phases[2])

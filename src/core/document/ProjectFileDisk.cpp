@@ -106,19 +106,22 @@ pid_t SavingProcess(std::string_view rest) {
 }
 
 // A save that was killed (power cut, kill -9) leaves its hidden temporary file
-// next to the project, as large as the project. The next save of the same
-// project removes those whose process is gone; one of a process that still
-// runs may be a save in progress and stays.
+// ".NAME.saving-PID-C-A" in the folder, as large as the file it was to
+// replace. Every save into a folder removes those whose process is gone,
+// whatever file they were for: the next save of that very name may never come.
+// One of a process that still runs may be a save in progress and stays.
 void RemoveLeftoverSaves(const fs::path& target) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string prefix = "." + target.filename().string() + ".saving-";
+    constexpr std::string_view marker = ".saving-";
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        const std::size_t at = name.rfind(marker);
+        // A hidden name with at least one character of the saved file's name.
+        if (name.size() < 2 || name[0] != '.' || at == std::string::npos || at < 2)
             continue;
-        const pid_t pid = SavingProcess(std::string_view(name).substr(prefix.size()));
+        const pid_t pid = SavingProcess(std::string_view(name).substr(at + marker.size()));
         if (pid <= 0 || pid == ::getpid())
             continue;
         if (::kill(pid, 0) == 0 || errno != ESRCH)
@@ -193,6 +196,13 @@ void ReplaceFile(const std::string& fileName,
         throw;
     }
     SyncFolder(target.parent_path());
+}
+
+void ReplaceFileBytes(const std::string& fileName, std::string_view bytes) {
+    ReplaceFile(fileName, [bytes](const TByteWriter::TFlush& sink) {
+        sink(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    });
 }
 
 bool TInputData::FileSave(const std::string& fileName) {

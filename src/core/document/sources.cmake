@@ -2,9 +2,12 @@
 target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DataUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplaySettings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileStamp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileStamp.h
     ${CMAKE_CURRENT_LIST_DIR}/MeshStore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileDisk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProjectFileResults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RasterImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReplaceFile.h

@@ -1,12 +1,17 @@
 #include "core/entry/CsvImport.h"
 
 #include "core/common/Error.h"
+#include "core/common/NumberFormat.h"
 #include "core/common/Parse.h"
+#include "core/common/PlanBounds.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +24,9 @@ namespace {
 constexpr std::array<std::string_view, kCsvColumnKinds> kThicknessTitles = {
     "Ｘ", "Ｙ", "計画高", "地盤高", "１層厚", "２層厚", "３層厚", "４層厚", "表土厚", "踏込沈下", "圧密沈下",
 };
+constexpr std::string_view kOutsidePlanText =
+    "%d 行目のメッシュ番号 %s は平面図の範囲（%s）の外にあるため、ファイルを読み込めません。";
+
 // With elevation input the four layer values are the tops of layers 2..5.
 constexpr std::array<std::string_view, 4> kElevationTitles = {"２層標高", "３層標高", "４層標高", "５層標高"};
 
@@ -202,8 +210,39 @@ std::string DecodeCsvText(std::string_view bytes) {
     return SjisToUtf8(bytes);
 }
 
-std::vector<TCsvFields> ReadCsvRows(std::string_view text, std::size_t maxFields) {
+std::string NormalizeCsvNumberText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        if (b(i) == 0xEF && i + 2 < text.size() && b(i + 1) == 0xBC) {
+            // U+FF0C..U+FF19: ，－．／０..９ (the slash stays).
+            const unsigned char c = b(i + 2);
+            if (c >= 0x90 && c <= 0x99) {
+                out += char('0' + (c - 0x90));
+                i += 2;
+                continue;
+            }
+            if (c == 0x8C || c == 0x8D || c == 0x8E) {
+                out += c == 0x8C ? ',' : c == 0x8D ? '-' : '.';
+                i += 2;
+                continue;
+            }
+        } else if (b(i) == 0xE2 && i + 2 < text.size() && b(i + 1) == 0x88 && b(i + 2) == 0x92) {
+            out += '-'; // U+2212 MINUS SIGN
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::vector<TCsvFields> ReadCsvRows(std::string_view text, std::size_t maxFields, TCsvLineNumbers* lines) {
     std::vector<TCsvFields> rows;
+    if (lines)
+        lines->clear();
+    std::int32_t lineNumber = 0;
     std::size_t p = 0;
     const std::size_t n = text.size();
     while (p < n) {
@@ -217,17 +256,30 @@ std::vector<TCsvFields> ReadCsvRows(std::string_view text, std::size_t maxFields
             ++p;
         if (p < n && text[p] == '\n' && (p == e || text[p - 1] == '\r'))
             ++p;
+        if (lineNumber < INT32_MAX)
+            ++lineNumber;
         if (IsCsvCommentLine(line))
             continue;
-        TCsvFields fields = SplitCsvLine(line);
+        TCsvFields fields = SplitCsvLine(NormalizeCsvNumberText(line));
         if (fields.size() > maxFields)
             fields.resize(maxFields);
         rows.push_back(std::move(fields));
+        if (lines)
+            lines->push_back(lineNumber);
     }
     return rows;
 }
 
-std::vector<TCsvFields> LoadCsvFile(const std::string& fileName, const TCsvLayout& layout) {
+std::string CsvTooLargeMessage(const std::string& fileName, std::int64_t bytes) {
+    std::string message = "ファイル「" + fileName + "」は " +
+                          FormatNumber("%.1n", double(bytes) / (1 << 20)) +
+                          " MB あり、CSV として読み込める大きさ（" +
+                          FormatNumber("%.0n", double(kMaxCsvFileBytes >> 20)) + " MB）を超えています。";
+    return message;
+}
+
+std::vector<TCsvFields> LoadCsvFile(const std::string& fileName, const TCsvLayout& layout,
+                                    TCsvLineNumbers* lines) {
     // A folder opens for reading on this system and reads as nothing; an
     // import of "no rows" from it would be reported as a success.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -240,6 +292,12 @@ std::vector<TCsvFields> LoadCsvFile(const std::string& fileName, const TCsvLayou
             RaiseReadError(fileName, std::strerror(errno));
         if (S_ISDIR(st.st_mode))
             RaiseReadError(fileName, std::strerror(EISDIR));
+        // Read whole, a file of gigabytes would end in "out of memory" after
+        // minutes; the engineer is better told its size at once.
+        if (S_ISREG(st.st_mode) && st.st_size > kMaxCsvFileBytes)
+            throw EKaveltoError(CsvTooLargeMessage(fileName, st.st_size));
+        if (S_ISREG(st.st_mode))
+            bytes.reserve(std::size_t(st.st_size));
         char chunk[65536];
         for (;;) {
             const ssize_t k = ::read(fd, chunk, sizeof chunk);
@@ -251,6 +309,9 @@ std::vector<TCsvFields> LoadCsvFile(const std::string& fileName, const TCsvLayou
                 RaiseReadError(fileName, std::strerror(errno));
             }
             bytes.append(chunk, std::size_t(k));
+            // A pipe tells no size beforehand: count what it gives.
+            if (std::int64_t(bytes.size()) > kMaxCsvFileBytes)
+                throw EKaveltoError(CsvTooLargeMessage(fileName, std::int64_t(bytes.size())));
         }
     } catch (...) {
         ::close(fd);
@@ -258,7 +319,8 @@ std::vector<TCsvFields> LoadCsvFile(const std::string& fileName, const TCsvLayou
     }
     ::close(fd);
     const std::string text = DecodeCsvText(bytes);
-    return ReadCsvRows(text, std::size_t(layout.ColCount));
+    bytes = std::string();
+    return ReadCsvRows(text, std::size_t(layout.ColCount), lines);
 }
 
 bool CsvRowHasData(const TCsvFields& row) {
@@ -268,9 +330,50 @@ bool CsvRowHasData(const TCsvFields& row) {
     return false;
 }
 
+std::string CsvUnreadableReport(const TCsvImportResult& result) {
+    if (result.Unreadable == 0)
+        return {};
+    return FormatMessage(
+        FormatMessage("読み取れない値 %d 個を 0 としました（%d 行目など）。", result.Unreadable),
+        result.UnreadableLine);
+}
+
+std::string CsvImportReport(const TCsvImportResult& result) {
+    std::string text = FormatMessage("%d 点を読み込みました。", result.Imported);
+    if (const std::string unreadable = CsvUnreadableReport(result); !unreadable.empty())
+        text += "\n" + unreadable;
+    return text;
+}
+
 TCsvImportResult ImportGridData(TInputData& doc, const TCsvLayout& layout,
-                                const std::vector<TCsvFields>& rows) {
+                                const std::vector<TCsvFields>& rows, const TCsvLineNumbers* lines) {
     TCsvImportResult result;
+    const auto lineOf = [&](std::size_t r) {
+        return lines && r < lines->size() ? (*lines)[r]
+                                          : std::int32_t(std::min<std::size_t>(r + 1, INT32_MAX));
+    };
+    const auto unreadable = [&](std::size_t r) {
+        if (result.Unreadable == 0)
+            result.UnreadableLine = lineOf(r);
+        if (result.Unreadable < INT32_MAX)
+            ++result.Unreadable;
+    };
+    // A mesh index far beyond any site puts the point where nothing can draw
+    // or compute it: the file is refused as a whole before anything changes.
+    const double span = doc.MeshSpan() > 0 ? doc.MeshSpan() : 1.0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!CsvRowHasData(rows[r]))
+            continue;
+        const std::int32_t x = ParseIntTrimmed(NormalizeCsvNumberText(Cell(rows[r], 0))).value_or(0);
+        const std::int32_t y = ParseIntTrimmed(NormalizeCsvNumberText(Cell(rows[r], 1))).value_or(0);
+        if (!IsPlanCoordinate(x * span) || !IsPlanCoordinate(y * span)) {
+            const std::string index = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            throw EKaveltoError(
+                FormatMessage(FormatMessage(FormatMessage(kOutsidePlanText, int(lineOf(r))), index),
+                              kMaxPlanCoordinateText));
+        }
+    }
+
     // One notification for the whole file: the plan view and the editor
     // rebuild once, not once per row.
     TInputData::TDataChange held = std::move(doc.OnDataChange);
@@ -281,21 +384,34 @@ TCsvImportResult ImportGridData(TInputData& doc, const TCsvLayout& layout,
             doc.OnDataChange(doc, CDT_MeshData);
     };
     try {
-        for (const TCsvFields& row : rows) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const TCsvFields& row = rows[r];
             if (!CsvRowHasData(row)) {
                 ++result.Skipped;
                 continue;
             }
-            const std::int32_t x = ParseIntTrimmed(Cell(row, 0)).value_or(0);
-            const std::int32_t y = ParseIntTrimmed(Cell(row, 1)).value_or(0);
+            // An empty X or Y would silently put the values on column or row 0.
+            const auto index = [&](std::size_t k) {
+                const std::optional<std::int32_t> v = ParseIntTrimmed(NormalizeCsvNumberText(Cell(row, k)));
+                if (!v)
+                    unreadable(r);
+                return v.value_or(0);
+            };
+            const std::int32_t x = index(0);
+            const std::int32_t y = index(1);
             TGridData d = doc.GetXYToData(x, y);
             if (d.Index == 0) {
                 d.X = x;
                 d.Y = y;
             }
-            for (int j = 2; j < layout.ColCount; ++j)
-                StoreValue(d, layout.Index[std::size_t(j)],
-                           ParseRealTrimmed(Cell(row, std::size_t(j))).value_or(0.0));
+            for (int j = 2; j < layout.ColCount; ++j) {
+                const std::string& cell = Cell(row, std::size_t(j));
+                const std::optional<double> v = ParseRealTrimmed(NormalizeCsvNumberText(cell));
+                // An empty cell is 0 by the file's own rule; text that is no number is a misread.
+                if (!v && !TrimBlanks(cell).empty())
+                    unreadable(r);
+                StoreValue(d, layout.Index[std::size_t(j)], v.value_or(0.0));
+            }
             doc.SetMeshData(d);
             ++result.Imported;
         }

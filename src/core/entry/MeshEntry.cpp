@@ -6,10 +6,10 @@
 #include "core/common/Parse.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
+#include "core/document/ReplaceFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace kavelto {
 
@@ -223,14 +223,7 @@ std::string MeshDataCsvText(const TInputData& doc) {
 }
 
 void WriteMeshDataCsv(const TInputData& doc, const std::string& fileName) {
-    const std::string bytes = MeshDataCsvText(doc);
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (!out)
-        RaiseWriteError(fileName, std::strerror(errno));
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out)
-        RaiseWriteError(fileName, std::strerror(errno));
+    ReplaceFileBytes(fileName, MeshDataCsvText(doc));
 }
 
 } // namespace kavelto

@@ -1,3 +1,5 @@
+#include "core/common/Error.h"
+#include "core/common/PlanBounds.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/RouteGeometry.h"
@@ -8,6 +10,18 @@ namespace {
 
 bool ValidIndex(std::int32_t i, std::size_t size) {
     return i >= 0 && std::size_t(i) < size;
+}
+
+// A corner where nothing can draw or route around it (the view panned far out, a
+// mesh span beyond reason) is refused before the area changes, naming it.
+void CheckAreaCorner(double x, double y) {
+    if (IsPlanCoordinate(x) && IsPlanCoordinate(y))
+        return;
+    throw EKaveltoError(
+        FormatMessage(FormatMessage("通行不可能エリアの頂点 %s は平面図の範囲（%s）の外にあるため、"
+                                    "置くことが出来ません。",
+                                    PlanPointText(x, y)),
+                      kMaxPlanCoordinateText));
 }
 
 } // namespace
@@ -25,6 +39,9 @@ std::int32_t TInputData::CreateNotPassageArea(double X, double Y) {
     // A triangle around the click, counterclockwise: the route search tells convex from reflex
     // corners by this orientation.
     area.Points = {{X, Y - s}, {X + 0.866 * s, Y + 0.5 * s}, {X - 0.866 * s, Y + 0.5 * s}};
+    CheckAreaCorner(X, Y);
+    for (const TDoublePoint& p : area.Points)
+        CheckAreaCorner(p.X, p.Y);
     FNotPassageList.push_back(std::move(area));
     const auto index = static_cast<std::int32_t>(FNotPassageList.size() - 1);
     AreaChanged();
@@ -35,6 +52,7 @@ void TInputData::AddNewNotPassagePoint(std::int32_t Area, std::int32_t Num, doub
     if (!ValidIndex(Area, FNotPassageList.size())) {
         return;
     }
+    CheckAreaCorner(NewX, NewY);
     auto& points = FNotPassageList[std::size_t(Area)].Points;
     const auto n = static_cast<std::int32_t>(points.size());
     if (Num >= n - 1) {
@@ -53,6 +71,7 @@ void TInputData::EditNotPassagePoint(std::int32_t Area, std::int32_t Num, double
     if (!ValidIndex(Num, points.size())) {
         return;
     }
+    CheckAreaCorner(NewX, NewY);
     points[std::size_t(Num)] = {NewX, NewY};
     AreaChanged();
 }

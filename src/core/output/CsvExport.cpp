@@ -1,11 +1,7 @@
 #include "core/output/CsvExport.h"
 
-#include "core/common/Error.h"
 #include "core/common/Text.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "core/document/ReplaceFile.h"
 
 namespace kavelto {
 
@@ -21,15 +17,8 @@ std::string CsvBytes(const std::vector<std::string>& lines, TCsvEncoding encodin
 }
 
 void WriteCsvFile(const std::string& path, const std::vector<std::string>& lines, TCsvEncoding encoding) {
-    const std::string bytes = CsvBytes(lines, encoding);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        RaiseWriteError(path, std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const int writeError = errno;
-    // A full disk may show only when the buffered rest is flushed.
-    if (std::fclose(f) != 0 || !written)
-        RaiseWriteError(path, std::strerror(written ? errno : writeError));
+    // A full disk or a killed program must not leave half a table under the old name.
+    ReplaceFileBytes(path, CsvBytes(lines, encoding));
 }
 
 } // namespace kavelto

@@ -15,8 +15,9 @@ enum class TCsvEncoding {
 // The file's bytes: every line, the last one too, ends with CR LF.
 std::string CsvBytes(const std::vector<std::string>& lines, TCsvEncoding encoding = TCsvEncoding::Cp932);
 
-// Replaces the file at path by the lines. A file that cannot be written
-// raises the program's file error with the system's reason.
+// Replaces the file at path by the lines, safely (ReplaceFile): a file that
+// cannot be written raises the program's file error with the system's reason
+// and the old file stays as it was.
 void WriteCsvFile(const std::string& path, const std::vector<std::string>& lines,
                   TCsvEncoding encoding = TCsvEncoding::Cp932);
 

@@ -455,6 +455,7 @@ bool TMainForm::LoadProject(const QString& path) {
         return false;
     }
     FFileName = AbsolutePath(path);
+    FFileStamp = ReadFileStamp(NativePath(FFileName));
     SetCaption();
     emit DocumentReplaced();
     return true;
@@ -465,6 +466,7 @@ bool TMainForm::SaveTo(const QString& path) {
     const bool saved = FInputData->FileSave(NativePath(path));
     if (saved) {
         FFileName = AbsolutePath(path);
+        FFileStamp = ReadFileStamp(NativePath(FFileName));
         SetCaption();
     }
     return saved;
@@ -474,7 +476,20 @@ bool TMainForm::SaveFile() {
     if (FFileName.isEmpty()) {
         return SaveAs();
     }
-    return FInputData->FileSave(NativePath(FFileName));
+    const std::string file = NativePath(FFileName);
+    // Another program replaced the file since it was opened or saved here: writing over it
+    // unasked would lose that version.
+    if (ChangedOnDisk(file, FFileStamp) &&
+        Prompter().Ask(
+            FormatMessage(kChangedOnDiskQuestion, QDir::toNativeSeparators(FFileName).toStdString()), "確認",
+            TMsgIcon::Warning, TMsgButton::Yes | TMsgButton::No) != TMsgButton::Yes) {
+        return false;
+    }
+    const bool saved = FInputData->FileSave(file);
+    if (saved) {
+        FFileStamp = ReadFileStamp(file);
+    }
+    return saved;
 }
 
 bool TMainForm::SaveAs() {

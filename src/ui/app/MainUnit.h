@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "core/common/Prompter.h"
+#include "core/document/FileStamp.h"
 
 class QAction;
 class QMdiArea;
@@ -190,6 +191,9 @@ private:
 
     std::unique_ptr<TInputData> FInputData;
     QString FFileName;
+    // FFileName as it was when opened or last saved here; 上書き保存 asks before writing
+    // over a file that another program changed since.
+    TFileStamp FFileStamp;
     QStringList FHelpFolders;
     QStringList FStartupFiles;
     bool FStartQueued = false;

@@ -31,9 +31,10 @@ void TCsvPreviewModel::SetLayout(const TCsvLayout& layout) {
     endResetModel();
 }
 
-void TCsvPreviewModel::SetRows(std::vector<TCsvFields> rows) {
+void TCsvPreviewModel::SetRows(std::vector<TCsvFields> rows, TCsvLineNumbers lines) {
     beginResetModel();
     FRows = std::move(rows);
+    FLines = std::move(lines);
     endResetModel();
 }
 
@@ -113,13 +114,15 @@ void TCSVInputForm::SetGridTitle() {
 
 void TCSVInputForm::LoadCSVFile(const QString& fileName) {
     TBusyCursor busy;
-    FModel->SetRows(LoadCsvFile(fileName.toStdString(), FLayout));
+    TCsvLineNumbers lines;
+    std::vector<TCsvFields> rows = LoadCsvFile(fileName.toStdString(), FLayout, &lines);
+    FModel->SetRows(std::move(rows), std::move(lines));
 }
 
 TCsvImportResult TCSVInputForm::ImportGridData() {
     if (!FInputData)
         return {};
-    return kavelto::ImportGridData(*FInputData, FLayout, FModel->Rows());
+    return kavelto::ImportGridData(*FInputData, FLayout, FModel->Rows(), &FModel->Lines());
 }
 
 QString TCSVInputForm::PickFile() {
@@ -143,7 +146,10 @@ bool TCSVInputForm::Execute() {
     const bool ok = FRunPreview ? FRunPreview() : exec() == QDialog::Accepted;
     if (!ok)
         return false;
-    ImportGridData();
+    const TCsvImportResult result = ImportGridData();
+    if (FInputData)
+        FInputData->Prompter().Notify(CsvImportReport(result), "CSV読み込み",
+                                      result.Unreadable > 0 ? TMsgIcon::Warning : TMsgIcon::Information);
     return true;
 }
 

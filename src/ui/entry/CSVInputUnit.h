@@ -26,8 +26,10 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void SetLayout(const TCsvLayout& layout);
-    void SetRows(std::vector<TCsvFields> rows);
+    // lines: the file line of each row, for the import's report.
+    void SetRows(std::vector<TCsvFields> rows, TCsvLineNumbers lines = {});
     const std::vector<TCsvFields>& Rows() const { return FRows; }
+    const TCsvLineNumbers& Lines() const { return FLines; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +39,7 @@ public:
 private:
     TCsvLayout FLayout;
     std::vector<TCsvFields> FRows;
+    TCsvLineNumbers FLines;
 };
 
 // "CSV読み込み": picks a CSV file, shows its rows under the column titles that
@@ -55,7 +58,9 @@ public:
     // Modal preview; nullptr: the dialog's own exec().
     void SetPreviewRunner(std::function<bool()> run) { FRunPreview = std::move(run); }
 
-    // File, preview, import. True when the user confirmed and the rows were imported.
+    // File, preview, import; then tells how many points were read ("%d 点を読み込みました。")
+    // and how many values could not be read. True when the user confirmed and the rows were
+    // imported.
     bool Execute();
     // The title row of the preview from the column layout.
     void SetGridTitle();

@@ -1,5 +1,6 @@
 #include "core/document/ProjectFile.h"
 #include "core/common/Error.h"
+#include "core/common/Prompter.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
 
@@ -264,18 +265,22 @@ TEST(ProjectFileExtraSections, FollowTheImageAndSurviveARoundTrip) {
 
     saved.resize(saved.size() - 2);
     TInputData cut;
-    EXPECT_EQ([&] {
-        try {
-            cut.LoadFromBytes(saved);
-        } catch (const EKaveltoError& e) {
-            return std::string(e.what());
-        }
-        return std::string("(loaded)");
-    }(), kNotProject);
+    EXPECT_EQ(
+        [&] {
+            try {
+                cut.LoadFromBytes(saved);
+            } catch (const EKaveltoError& e) {
+                return std::string(e.what());
+            }
+            return std::string("(loaded)");
+        }(),
+        kNotProject);
 }
 
-TEST(ProjectFileVersions, Version3KeepsItsPhasesAndAnUnreadableImage) {
+TEST(ProjectFileVersions, Version3KeepsItsConsistentPhasesAndAnUnreadableImage) {
     TInputData doc;
+    TScriptedPrompter prompter;
+    doc.SetPrompter(&prompter);
     doc.FileLoad(FixturePath("v3.msh"));
 
     EXPECT_EQ(doc.Title(), "v3");
@@ -290,8 +295,13 @@ TEST(ProjectFileVersions, Version3KeepsItsPhasesAndAnUnreadableImage) {
     EXPECT_EQ(doc.GetLayerName(6), "");
     EXPECT_EQ(doc.GetLayerRate(6, 1), 0.5);
 
-    // Phases as stored, no recalculation: phase 2 without results or phase 3.
-    EXPECT_EQ(Phases(doc), (std::vector<bool>{1, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+    // No recalculation; phase 2 is stored without any mesh result, which no calculation
+    // leaves: it is cleared, and the engineer is told.
+    EXPECT_EQ(Phases(doc), (std::vector<bool>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(prompter.NoticeCount(), 1u);
+    EXPECT_EQ(prompter.Prompts()[0].text,
+              "ファイルに保存された計算結果が壊れているため（メッシュの土量がありません）、"
+              "土量計算以降の結果を消しました。もう一度計算してください。");
     EXPECT_EQ(doc.CalcMeshCount(), 0);
     ASSERT_EQ(doc.CalcBlocCount(), 1);
     EXPECT_EQ(doc.GetIndexToBlockData(0).Num, 7);
@@ -347,8 +357,13 @@ TEST(ProjectFileVersions, Version3IsSavedAsVersion4WithTheSameContent) {
     doc.SaveToBytes(saved);
 
     // The current version differs only by its number and the byte after it,
-    // and drops the name of soil entry 6.
+    // drops the name of soil entry 6 and the phase 2 that its results do not bear out.
     std::vector<std::uint8_t> expected = FixtureBytes("v3.msh");
+    const std::vector<std::uint8_t> storedPhases = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+    const auto phases =
+        std::search(expected.begin(), expected.end(), storedPhases.begin(), storedPhases.end());
+    ASSERT_NE(phases, expected.end());
+    phases[2] = 0;
     PutInt32At(expected, 20, 4);
     expected.insert(expected.begin() + 24, 1);
     const std::size_t entry6 = kSoilTableAt + 6 * kSoilEntryBytes;
@@ -832,9 +847,9 @@ TEST(ProjectFileSave, AFailedSaveLeavesTheOldFileAndEditFlg) {
 }
 
 // A save killed half-way (power cut, kill -9) leaves its hidden partial file;
-// the next save of the same project removes it once its process is gone, and
-// touches nothing else.
-TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesOfTheSameProject) {
+// the next save into the same folder removes it once its process is gone,
+// whichever file it was for, and touches nothing else.
+TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesInTheFolder) {
     TTempFolder folder;
     const auto path = folder.Path() / "site.msh";
     // The id of a process that has ended.
@@ -847,10 +862,13 @@ TEST(ProjectFileSave, RemovesLeftoversOfInterruptedSavesOfTheSameProject) {
     const std::string alive = std::to_string(getpid());
 
     const std::vector<std::string> leftovers = {".site.msh.saving-" + dead + "-0-0",
-                                                ".site.msh.saving-" + dead + "-12-3"};
+                                                ".site.msh.saving-" + dead + "-12-3",
+                                                ".other.msh.saving-" + dead + "-0-0", // another project's
+                                                ".plan.svg.saving-" + dead + "-3-0"}; // another export's
     const std::vector<std::string> kept = {
         ".site.msh.saving-" + alive + "-99-0", // a save of a running process
-        ".other.msh.saving-" + dead + "-0-0",  // another project's
+        ".other.msh.saving-" + alive + "-1-0", // another file's, still being saved
+        ".saving-" + dead + "-0-0",            // no file name before the mark
         ".site.msh.saving-" + dead + "-0",     // not a name saving makes
         ".site.msh.saving-x-0-0",
         "site.msh.saving-" + dead + "-0-0",

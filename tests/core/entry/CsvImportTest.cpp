@@ -198,7 +198,9 @@ protected:
 
     TCsvImportResult Import(const std::string& text) {
         const TCsvLayout layout = MakeCsvLayout(doc);
-        return ImportGridData(doc, layout, ReadCsvRows(text, std::size_t(layout.ColCount)));
+        TCsvLineNumbers lines;
+        const std::vector<TCsvFields> rows = ReadCsvRows(text, std::size_t(layout.ColCount), &lines);
+        return ImportGridData(doc, layout, rows, &lines);
     }
 
     TScriptedPrompter prompter;
@@ -270,6 +272,85 @@ TEST_F(CsvImport, UnreadableCellsCountAsZero) {
     EXPECT_EQ(p.LAYER[2], 0);
 }
 
+// Numbers as spreadsheets in Japan let engineers type them: full-width digits and signs
+// read as their ASCII forms; what still is no number imports as 0 but is counted, with the
+// first line it was on.
+struct TCharacterCase {
+    const char* What;
+    std::string Line;
+    std::int32_t X, Y;
+    double FH, GH;
+    std::int32_t Unreadable;
+};
+
+TEST_F(CsvImport, FullWidthNumbersReadAndTheRestIsCounted) {
+    const std::vector<TCharacterCase> cases = {
+        {"ASCII", "1,2,52,53", 1, 2, 52, 53, 0},
+        {"full-width digits", "１,２,５２,５３", 1, 2, 52, 53, 0},
+        {"full-width period", "1,2,５２．５,53", 1, 2, 52.5, 53, 0},
+        {"full-width minus", "1,2,－５,53", 1, 2, -5, 53, 0},
+        {"minus sign U+2212", "1,2,−5,−0.25", 1, 2, -5, -0.25, 0},
+        {"full-width commas", "１，２，５２，５３", 1, 2, 52, 53, 0},
+        {"Shift-JIS full-width", SjisToUtf8("\x82\x50,\x82\x51,\x81\x7C\x82\x54,\x82\x54\x82\x52"), 1, 2, -5,
+         53, 0},
+        {"decimal X", "1.5,2,52,53", 0, 2, 52, 53, 1},
+        {"empty X", ",2,52,53", 0, 2, 52, 53, 1},
+        {"out of range", "1,2,1e400,53", 1, 2, 0, 53, 1},
+        {"text", "1,2,abc,53", 1, 2, 0, 53, 1},
+        {"full-width plus is no sign", "1,2,＋5,53", 1, 2, 0, 53, 1},
+        {"empty value cell is the file's own 0", "1,2,,53", 1, 2, 0, 53, 0},
+    };
+    for (const TCharacterCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TInputData fresh;
+        fresh.SetLayer(1);
+        const TCsvLayout layout = MakeCsvLayout(fresh);
+        const TCsvImportResult r = ImportGridData(fresh, layout, ReadCsvRows(c.Line + "\r\n", 4));
+        EXPECT_EQ(r.Imported, 1);
+        EXPECT_EQ(r.Unreadable, c.Unreadable);
+        EXPECT_EQ(r.UnreadableLine, c.Unreadable > 0 ? 1 : 0);
+        const TGridData p = fresh.GetXYToData(c.X, c.Y);
+        EXPECT_EQ(p.Index, 1) << "the point lands where the row says";
+        EXPECT_EQ(p.FH, c.FH);
+        EXPECT_EQ(p.GH, c.GH);
+    }
+}
+
+TEST_F(CsvImport, TheReportNamesThePointsAndTheFirstLineWithAnUnreadableValue) {
+    TCsvLineNumbers lines;
+    const TCsvLayout layout = MakeCsvLayout(doc);
+    const std::vector<TCsvFields> rows =
+        ReadCsvRows("# survey 2026\r\n1,1,5,6\r\n\r\n2,1,x,6,?\r\n3,1,5,6\r\n4,1,−,6\r\n",
+                    std::size_t(layout.ColCount), &lines);
+    EXPECT_EQ(lines, (TCsvLineNumbers{2, 3, 4, 5, 6}));
+    const TCsvImportResult r = ImportGridData(doc, layout, rows, &lines);
+    EXPECT_EQ(r.Imported, 4);
+    EXPECT_EQ(r.Unreadable, 3);
+    EXPECT_EQ(r.UnreadableLine, 4);
+    EXPECT_EQ(CsvImportReport(r),
+              "4 点を読み込みました。\n読み取れない値 3 個を 0 としました（4 行目など）。");
+    EXPECT_EQ(CsvImportReport(TCsvImportResult{120, 0, 0, 0}), "120 点を読み込みました。");
+}
+
+// A mesh index that puts the point beyond any site refuses the file before anything changes.
+TEST_F(CsvImport, AnIndexBeyondThePlanRefusesTheWholeFile) {
+    log.Events.clear();
+    const std::int32_t before = doc.MeshCount();
+    // 500,000 meshes of 20 m are 10,000 km: the last one allowed.
+    Import("500000,0,5,6\n");
+    EXPECT_EQ(doc.MeshCount(), before + 1);
+    try {
+        Import("1,1,5,6\n# note\n-500001,7,5,6\n");
+        FAIL() << "imported";
+    } catch (const EKaveltoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "3 行目のメッシュ番号 (-500001, 7) は平面図の範囲（±10,000,000 m）の外にあるため、"
+                  "ファイルを読み込めません。");
+    }
+    EXPECT_EQ(doc.MeshCount(), before + 1);
+    EXPECT_EQ(doc.GetXYToData(1, 1).Index, 0);
+}
+
 TEST_F(CsvImport, RaisesTheDataChangeOnceForTheWholeFile) {
     Import("1,1,5,6\n2,1,5,6\n3,1,5,6\n");
     EXPECT_EQ(log.Events, (std::vector<std::string>{"data " + std::to_string(int(CDT_MeshData))}));
@@ -323,6 +404,25 @@ TEST(CsvFile, ANulByteBeforeTheFirstFieldIsSkipped) {
     EXPECT_EQ(p.Index, 1);
     EXPECT_EQ(p.FH, 10.5);
     EXPECT_EQ(p.GH, 12);
+}
+
+// A file beyond the import's size is refused before it is read, with its size: read whole it
+// would end in "out of memory" minutes later.
+TEST(CsvFile, AFileBeyondTheSizeIsRefusedWithItsSize) {
+    TTempFolder folder;
+    const std::filesystem::path path = folder.Path() / "huge.csv";
+    WriteFileBytes(path, {'1', ',', '2', '\n'});
+    // Sparse: no disk space is taken.
+    std::filesystem::resize_file(path, std::uintmax_t(kMaxCsvFileBytes) * 8);
+    TInputData doc;
+    try {
+        LoadCsvFile(path.string(), MakeCsvLayout(doc));
+        FAIL() << "read";
+    } catch (const EKaveltoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ファイル「" + path.string() +
+                      "」は 2,048.0 MB あり、CSV として読み込める大きさ（256 MB）を超えています。");
+    }
 }
 
 // The sample files that ship with the program: the same points, once in

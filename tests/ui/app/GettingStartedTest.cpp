@@ -132,6 +132,11 @@ TEST(GettingStarted, TheStepsOfThePageReachTheTotalsItShows) {
     csv->SetPreviewRunner([] { return true; });
     editor->CsvInputButton()->click();
     EXPECT_EQ(form.InputData().GetInputMeshCount(), 120);
+    // The count the import reports, as the page quotes it.
+    ASSERT_EQ(prompter.NoticeCount(), 1u);
+    EXPECT_EQ(prompter.Prompts().back().text, "120 点を読み込みました。");
+    EXPECT_TRUE(page.contains(QString::fromStdString(prompter.Prompts().back().text)));
+    prompter.ClearPrompts();
     editor->close();
 
     // 4: 土量計算, and the summary it opens.

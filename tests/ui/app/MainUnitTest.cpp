@@ -415,6 +415,47 @@ TEST_F(MainFormTest, SaveOfANewProjectAsksForAName) {
     EXPECT_EQ(onDisk.Title(), "Site 2");
 }
 
+// Another program replaced the project after it was opened: 上書き保存 asks before writing over
+// that version; answered No, nothing is written; after our own save it asks no more.
+TEST_F(MainFormTest, SaveAsksBeforeWritingOverAFileChangedOnDisk) {
+    const QString path = WriteProject("shared.msh", "Ours");
+    form->LoadStartupFiles({path});
+    Doc().SetTitle("Ours, edited");
+    // A colleague's save: another size and another time.
+    WriteProject("shared.msh", "Theirs, with a longer title");
+    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string question =
+        FormatMessage(kChangedOnDiskQuestion, QDir::toNativeSeparators(path).toStdString());
+
+    prompter.AddAnswer(TMsgButton::No);
+    form->Action(TCommand::SaveAction)->trigger();
+    ASSERT_EQ(prompter.Prompts().size(), 2u);
+    EXPECT_TRUE(prompter.Prompts()[0].question);
+    EXPECT_EQ(prompter.Prompts()[0].text, question);
+    EXPECT_EQ(prompter.Prompts()[0].buttons, TMsgButton::Yes | TMsgButton::No);
+    ExpectNotice(prompter.Prompts()[1], "保存をキャンセルしました。", "確認", TMsgIcon::Error);
+    TInputData onDisk;
+    onDisk.FileLoad(file);
+    EXPECT_EQ(onDisk.Title(), "Theirs, with a longer title");
+    EXPECT_TRUE(Doc().EditFlg());
+
+    prompter.ClearPrompts();
+    prompter.AddAnswer(TMsgButton::Yes);
+    form->Action(TCommand::SaveAction)->trigger();
+    ASSERT_EQ(prompter.Prompts().size(), 2u);
+    EXPECT_EQ(prompter.Prompts()[0].text, question);
+    ExpectNotice(prompter.Prompts()[1], "ファイルに保存しました。", "確認", TMsgIcon::Information);
+    onDisk.FileLoad(file);
+    EXPECT_EQ(onDisk.Title(), "Ours, edited");
+
+    // Our own save is the version we know now.
+    Doc().SetTitle("Ours again");
+    prompter.ClearPrompts();
+    form->Action(TCommand::SaveAction)->trigger();
+    ASSERT_EQ(prompter.Prompts().size(), 1u);
+    ExpectNotice(prompter.Prompts()[0], "ファイルに保存しました。", "確認", TMsgIcon::Information);
+}
+
 TEST_F(MainFormTest, SaveAsCommandKeepsThePickersPlaceAndSaysNothingWhenCancelled) {
     const QString path = WriteProject("old.msh", "Old");
     form->LoadStartupFiles({path});

@@ -80,5 +80,34 @@ TEST(CSVInputForm, CancelledPreviewImportsNothing) {
     std::filesystem::remove(path);
 }
 
+// After the import the engineer is told how many points were read, and how many values could
+// not be read and became 0, with the first line to look at.
+TEST(CSVInputForm, TellsHowManyPointsWereReadAndWhatWasNot) {
+    TInputData doc;
+    doc.SetLayer(1);
+    TScriptedPrompter prompter;
+    doc.SetPrompter(&prompter);
+    TCSVInputForm form;
+    form.SetInputData(&doc);
+    // UTF-8 with its byte-order mark, as spreadsheets save it.
+    const std::string path =
+        TempCsv("\xEF\xBB\xBF# X,Y,計画高,地盤高\r\n１,２,５２．５,−３\r\n2,2,52,53\r\n3,2,x,53\r\n");
+    form.SetFilePicker([&] { return QString::fromStdString(path); });
+    form.SetPreviewRunner([&] {
+        EXPECT_EQ(form.Model()->data(form.Model()->index(0, 2), Qt::DisplayRole).toString(),
+                  QStringLiteral("52.5"));
+        return true;
+    });
+    EXPECT_TRUE(form.Execute());
+    EXPECT_EQ(doc.GetXYToData(1, 2).FH, 52.5);
+    EXPECT_EQ(doc.GetXYToData(1, 2).GH, -3);
+    ASSERT_EQ(prompter.NoticeCount(), 1u);
+    EXPECT_EQ(prompter.Prompts()[0].text,
+              "3 点を読み込みました。\n読み取れない値 1 個を 0 としました（4 行目など）。");
+    EXPECT_EQ(prompter.Prompts()[0].caption, "CSV読み込み");
+    EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Warning);
+    std::filesystem::remove(path);
+}
+
 } // namespace
 } // namespace kavelto::ui
