@@ -120,10 +120,11 @@ void DrawPlanOverlays(TCanvas& c, const TInputData& doc, double unitsPerMetre, c
         Text(c, x1 - textWidth / 2, y0 - th - 2, text, std::int32_t(th));
     }
 
-    // The north arrow, upper right: a shaft with a filled head and an upright N.
+    // The north arrow above the bar, lower right, where the legends of the plan never go: a
+    // shaft with a filled head and an upright N.
     const double r = std::max(4, look.ArrowRadius);
     const double cx = area.Right - m - r - th / 2;
-    const double cy = area.Top + m + r + th + 2;
+    const double cy = area.Bottom - m - std::max(3.0, th / 3) - th - 12 - r;
     const double theta = NorthAngle(doc) * std::numbers::pi / 180;
     const double ux = -std::sin(theta);
     const double uy = -std::cos(theta);
@@ -158,8 +159,8 @@ TCanvasPoint FreeCorner(const TCanvasRect& area, const TCanvasRect& mesh, TCanva
     const std::int32_t right = area.Right - margin - size.Width;
     const std::int32_t top = area.Top + margin;
     const std::int32_t bottom = area.Bottom - margin - size.Height;
-    const std::array<TCanvasPoint, 4> corners{TCanvasPoint{left, bottom}, TCanvasPoint{left, top},
-                                              TCanvasPoint{right, top}, TCanvasPoint{right, bottom}};
+    const std::array<TCanvasPoint, 3> corners{TCanvasPoint{left, bottom}, TCanvasPoint{left, top},
+                                              TCanvasPoint{right, top}};
     TCanvasPoint best = corners[0];
     std::int64_t least = -1;
     for (const TCanvasPoint& p : corners) {

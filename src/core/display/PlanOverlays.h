@@ -43,15 +43,15 @@ struct TOverlayLook {
     std::int32_t ArrowRadius = 18;   // units
 };
 
-// Scale bar in the lower right corner of `area`, north arrow in the upper
-// right; `unitsPerMetre` is the plan's scale on this canvas.
+// Scale bar in the lower right corner of `area`, the north arrow above it;
+// `unitsPerMetre` is the plan's scale on this canvas.
 void DrawPlanOverlays(TCanvas& c, const TInputData& doc, double unitsPerMetre, const TCanvasRect& area,
                       const TOverlayLook& look);
 
 // Where a box of `size` goes in `area` so that it covers as little of the
 // mesh's extent `mesh` as it can: the first corner (lower left, upper left,
-// upper right, lower right) that stays clear of it, else the corner that
-// covers least of it.
+// upper right; the lower right holds the scale bar and north arrow) that stays
+// clear of it, else the one that covers least of it.
 TCanvasPoint FreeCorner(const TCanvasRect& area, const TCanvasRect& mesh, TCanvasSize size,
                         std::int32_t margin);
 

@@ -1472,6 +1472,10 @@ QImage TViewForm::RenderPlan(QSize size) {
         }
         if (!outOfDate.empty()) {
             PaintOutOfDate(painter, size, outOfDate);
+            // The areas are current: they stay clear over the faded plan.
+            if (npView) {
+                doc.DrawNotPassageAreas(canvas, FView.BasePoint(), FView.Scale());
+            }
         }
         if (depthMap) {
             FDepthMap->DrawLegend(canvas, doc, {0, 0, size.width(), size.height()},
