@@ -7,7 +7,11 @@
 
 namespace kavelto {
 
+#ifdef KAVELTO_SAMPLE_MSH
+inline const char* const kSampleProject = KAVELTO_SAMPLE_MSH;
+#else
 inline const char* const kSampleProject = KAVELTO_TEST_DATA_DIR "/../../examples/sample.msh";
+#endif
 
 inline void LoadSampleWithHauls(TInputData& doc) {
     doc.FileLoad(kSampleProject);
