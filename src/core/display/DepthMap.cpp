@@ -138,7 +138,7 @@ std::int32_t TDepthScale::ShadeOf(std::int32_t cls) const {
 
 TColor TDepthScale::ColorOf(std::int32_t cls) const {
     if (cls == 0)
-        return clWhite;
+        return kLevelDepthColor;
     const auto shade = std::size_t(ShadeOf(cls));
     return cls > 0 ? kFillColors[shade] : kCutColors[shade];
 }

@@ -28,10 +28,13 @@ class TInputData;
 inline constexpr double kLevelDepth = 0.0005;
 // Classes on each side of level.
 inline constexpr std::int32_t kMaxDepthClasses = 7;
+// Level meshes in a light grey of their own: white is the paper and the
+// meshes without data.
+inline constexpr TColor kLevelDepthColor = 0xDCDCDC;
 
 // A diverging colour scale with class breaks an engineer reads at a glance:
 // the same round step on both sides of level (0.1, 0.2, 0.5, 1, 2, 5 m and on),
-// reds for cut, blues for fill, white for level.
+// reds for cut, blues for fill, light grey for level.
 class TDepthScale {
 public:
     // Step 0.1 m, one class a side: the scale of a level site.

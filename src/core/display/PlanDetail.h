@@ -23,6 +23,16 @@ struct TPlanDetail {
     std::int32_t MinTextHeight = 6;
     // Point and centroid marks of a smaller radius (pixels) are left out.
     std::int32_t MinMarkRadius = 2;
+    // Block numbers, volumes, mesh values and haul labels whose share of the
+    // mesh would make them lower than this (pixels) are drawn at this height
+    // where they fit their mesh or block and touch no text placed before them.
+    std::int32_t LegibleTextHeight = 8;
+    // Centroid marks of a smaller radius are drawn at this one where the mark
+    // fits its mesh or block several times over.
+    std::int32_t LegibleMarkRadius = 3;
+    // Results whose calculation phase is cleared are drawn all the same: the
+    // view fades them and says they are out of date.
+    bool DrawOutOfDate = false;
 };
 
 // What the plan view uses.

@@ -5,12 +5,16 @@
 #include "core/common/Error.h"
 #include "core/common/NumberFormat.h"
 #include "core/common/Rounding.h"
+#include "core/display/Arrowhead.h"
+#include "core/display/LabelLayout.h"
 #include "core/display/PlanDetail.h"
 #include "core/display/PlanLayout.h"
 #include "core/display/RasterTransform.h"
+#include "core/display/ResultState.h"
 #include "core/document/DataUnit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -182,10 +186,57 @@ public:
     TPlanPainter(const TPlanPainter&) = delete;
     TPlanPainter& operator=(const TPlanPainter&) = delete;
 
-    void MeshPage(std::int32_t pattern, bool npView);
-    void BlockPage(std::int32_t pattern, bool npView, bool inLine, bool outLine, std::int32_t lengthFlg);
+    void MeshPage(std::int32_t pattern, bool npView) {
+        MeshPageContent(pattern, npView);
+        FlushTexts();
+    }
+    void BlockPage(std::int32_t pattern, bool npView, bool inLine, bool outLine, std::int32_t lengthFlg) {
+        BlockPageContent(pattern, npView, inLine, outLine, lengthFlg);
+        FlushTexts();
+    }
+    // Whether the project holds the results of a phase, drawn or not.
+    static bool Holds(const TInputData& d, int phase);
 
 private:
+    void MeshPageContent(std::int32_t pattern, bool npView);
+    void BlockPageContent(std::int32_t pattern, bool npView, bool inLine, bool outLine,
+                          std::int32_t lengthFlg);
+    // A phase's results are drawn while it is set, and on the screen also when
+    // they are out of date and the view asks for them (it fades them).
+    bool Phase(int i) const {
+        return D.GetPhase(i) || (FDetail != nullptr && FDetail->DrawOutOfDate && Holds(D, i));
+    }
+    // Screen texts wait until the page is drawn: they are then placed by
+    // priority, each only where it touches no text placed before it.
+    enum TTextPriority { tpNumber = 0, tpVolume = 1, tpHaul = 2, tpValue = 3 };
+    struct TPendingText {
+        int Priority;
+        TCanvasPoint At;
+        std::string Text;
+        TCanvasFont Font;
+    };
+    void FlushTexts();
+    // Pixel height of texts of p percent: on the screen at least legible
+    // where `lines` lines of `columns` columns fit the room (pixels); 0 when
+    // they are left out there.
+    std::int32_t TextHeight(double p, double columns, double lines, double roomWidth,
+                            double roomHeight) const {
+        const std::int32_t nominal = std::max(1, Px(p));
+        if (FDetail == nullptr)
+            return nominal;
+        return LegibleHeight(nominal, FDetail->LegibleTextHeight, columns, lines, roomWidth, roomHeight);
+    }
+    // Metres of a text `height` pixels high on the screen, or of p percent.
+    double TextMetres(double p, std::int32_t height) const {
+        return FDetail == nullptr || !(FPixelsPerMetre > 0) ? Metres(p) : height / FPixelsPerMetre;
+    }
+    // Radius of a centroid mark: on the screen at least legible where it fits
+    // its mesh or block (room in pixels) several times over.
+    std::int32_t MarkRadius(std::int32_t nominal, double room) const {
+        if (FDetail == nullptr || nominal >= FDetail->LegibleMarkRadius)
+            return nominal;
+        return room >= 4.0 * FDetail->LegibleMarkRadius ? FDetail->LegibleMarkRadius : nominal;
+    }
     TCanvasPoint View(double x, double y) const {
         return ToCanvas(RasterToViewPos(FTransform.ToRaster(x, y), FBase, FScale));
     }
@@ -264,13 +315,19 @@ private:
         return FDetail == nullptr ? 1 : GridLineStep(pixels, FDetail->MinLineSpacing);
     }
 
-    void Text(TDoublePoint anchor, const std::string& text) {
+    void Text(TDoublePoint anchor, const std::string& text, int priority = tpValue) {
         if (!Legible(C.Font().Height))
             return;
         const TDoublePoint v = ViewExact(anchor.X, anchor.Y);
         if (!Shows(v, TextReach(text)))
             return;
-        C.TextOut(PixelRound(v.X), PixelRound(v.Y), text);
+        TextAt({PixelRound(v.X), PixelRound(v.Y)}, text, priority);
+    }
+    void TextAt(TCanvasPoint p, const std::string& text, int priority) {
+        if (FDetail != nullptr)
+            FPending.push_back({priority, p, text, C.Font()});
+        else
+            C.TextOut(p.X, p.Y, text);
     }
 
     // thinnedToo: also when crowded mesh lines would be thinned (else they are left out).
@@ -285,6 +342,8 @@ private:
                   const std::string* label);
     void HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t labelHeight,
                    std::int32_t numberHeight, double u, double a, double bw, double bh);
+    // The closed head at the fill end of a haul line (view points).
+    void HaulArrow(const std::vector<TDoublePoint>& line, double length, TColor color);
 
     TInputData& D;
     TCanvas& C;
@@ -306,7 +365,50 @@ private:
     double FBandX0 = 0, FBandX1 = 0, FBandY0 = 0, FBandY1 = 0;
     double FBandMargin = 0; // two pixels in metres
     double FPixelsPerMetre = 0;
+    std::vector<TPendingText> FPending;
+    TLabelSpace FSpace{16};
 };
+
+bool TPlanPainter::Holds(const TInputData& d, int phase) {
+    switch (phase) {
+    case 2:
+        return !d.FGridCalcList.empty();
+    case 3:
+        return !d.FBlockCalcList.empty();
+    case 4:
+        return std::any_of(d.FCarryList.begin(), d.FCarryList.end(),
+                           [](const TCarrySoilData& h) { return h.CNo == h.BNo; });
+    case 5:
+        return !d.FAllCarryList.empty();
+    case 6:
+        return std::any_of(d.FCarryList.begin(), d.FCarryList.end(),
+                           [](const TCarrySoilData& h) { return h.CNo != h.BNo; });
+    default:
+        return false;
+    }
+}
+
+bool PlanHoldsResults(const TInputData& doc, int phase) {
+    return TPlanPainter::Holds(doc, phase);
+}
+
+void TPlanPainter::FlushTexts() {
+    std::stable_sort(FPending.begin(), FPending.end(),
+                     [](const TPendingText& a, const TPendingText& b) { return a.Priority < b.Priority; });
+    for (const TPendingText& t : FPending) {
+        // Half a pixel in from each side: lines stacked a text height apart may share the
+        // pixel their positions round to.
+        const double h = std::max(1, t.Font.Height);
+        const TLabelBox box{t.At.X + 0.5, t.At.Y + 0.5, t.At.X + TextColumns(t.Text) * h / 2 - 0.5,
+                            t.At.Y + h - 0.5};
+        if (!FSpace.TryTake(box))
+            continue;
+        C.Font() = t.Font;
+        C.Brush().Style = TBrushStyle::Clear;
+        C.TextOut(t.At.X, t.At.Y, t.Text);
+    }
+    FPending.clear();
+}
 
 void TPlanPainter::FindVisibleBand() {
     const TCanvasRect clip = C.ClipRect();
@@ -487,8 +589,8 @@ void TPlanPainter::Centroid(double x, double y, TColor color, std::int32_t markN
         if (label) {
             C.Font().Color = color;
             C.Brush().Style = TBrushStyle::Clear;
-            C.TextOut(CheckedPixel(std::int64_t(p.X) + radius), CheckedPixel(std::int64_t(p.Y) + radius / 2),
-                      *label);
+            TextAt({CheckedPixel(std::int64_t(p.X) + radius), CheckedPixel(std::int64_t(p.Y) + radius / 2)},
+                   *label, tpVolume);
         }
     } else if (label) {
         C.Font().Color = color;
@@ -496,7 +598,7 @@ void TPlanPainter::Centroid(double x, double y, TColor color, std::int32_t markN
     }
 }
 
-void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
+void TPlanPainter::MeshPageContent(std::int32_t pattern, bool npView) {
     C.Font().Name = std::string(kPlanFontName);
     SetPen(clBlack, 1);
     DrawMeshLines(0);
@@ -509,13 +611,20 @@ void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
         return;
 
     const double size = pattern == 2 ? D.MeshBalancePointSize() : D.MeshPointSize();
-    const std::int32_t markRadius = Px(size / 2);
+    // A mesh's room on the screen: values and centroid labels are drawn at a
+    // legible size only where they fit it.
+    const double meshPixels = std::abs(FSpan) * FPixelsPerMetre;
+    const std::int32_t markRadius = pattern == 2 ? MarkRadius(Px(size / 2), meshPixels) : Px(size / 2);
     const double markMetres = Metres(size) / 2;
     const double textSize = pattern == 1   ? D.MeshCOValueSize()
                             : pattern == 2 ? D.MeshBalanceValueSize()
                                            : D.MeshValueSize();
-    const std::int32_t textHeight = std::max(1, Px(textSize));
-    const double u = Metres(textSize);
+    // Values stand in an eight-column field; centroid labels are "CV=" and a volume, two to a mesh.
+    const std::int32_t textHeight =
+        pattern == 2
+            ? TextHeight(textSize, 10, 2, meshPixels, meshPixels)
+            : TextHeight(textSize, 8, std::max(1, D.DrawableViewItemCount(pattern)), meshPixels, meshPixels);
+    const double u = TextMetres(textSize, textHeight);
     TextFont(textHeight, clBlack);
 
     // The value block goes to the corner the engineer chose; on the page of
@@ -548,7 +657,7 @@ void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
         }
         return;
     }
-    if (!D.GetPhase(2) || (pattern != 1 && pattern != 2))
+    if (!Phase(2) || (pattern != 1 && pattern != 2))
         return;
     for (const TGridCalcData& m : D.FGridCalcList) {
         if (pattern == 1) {
@@ -570,8 +679,8 @@ void TPlanPainter::MeshPage(std::int32_t pattern, bool npView) {
     }
 }
 
-void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, bool outLine,
-                             std::int32_t lengthFlg) {
+void TPlanPainter::BlockPageContent(std::int32_t pattern, bool npView, bool inLine, bool outLine,
+                                    std::int32_t lengthFlg) {
     C.Font().Name = std::string(kPlanFontName);
     const double d = D.CalcType() == 0 ? 0.5 : 0;
     SetPen(clGray, 1, TPenStyle::Dot);
@@ -587,7 +696,16 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
     if (npView)
         D.DrawNotPassageAreas(C, FBase, FScale);
 
-    const std::int32_t markRadius = std::max(1, Px(D.BlockBalancePointSize() / 2.0));
+    const std::int32_t sx = D.BlockXSize();
+    const std::int32_t sy = D.BlockYSize();
+    const bool xAcross = D.ArrowStyle() == 0;
+    const double bw = FSpan * (xAcross ? sx : sy);
+    const double bh = FSpan * (xAcross ? sy : sx);
+    // A block's room on the screen for its number, volumes and marks.
+    const double roomW = std::abs(bw) * FPixelsPerMetre;
+    const double roomH = std::abs(bh) * FPixelsPerMetre;
+    const std::int32_t markRadius =
+        MarkRadius(std::max(1, Px(D.BlockBalancePointSize() / 2.0)), std::min(roomW, roomH));
     double textSize = D.BlockValueSize();
     double numberSize = D.BlockValueNoSize();
     bool numbers = D.BlockNoPloted();
@@ -604,26 +722,27 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
         numberSize = D.BlockCarryNoSize() > 0 ? D.BlockCarryNoSize() : kHaulNumberSize;
         numbers = true;
     }
-    const std::int32_t textHeight = std::max(1, Px(textSize));
-    const std::int32_t numberHeight = std::max(1, Px(numberSize));
-    const double u = Metres(textSize);
+    const std::int32_t lines = D.DrawableViewItemCount(2);
+    // Numbers of up to four digits in the block's corner; volumes in an
+    // eight-column field, as many lines as items, or the two centroid labels;
+    // haul labels go where they find room, so only their height counts.
+    const double textLines = pattern == 0 ? std::max(1, lines) : pattern == 1 ? 2 : 1;
+    const double textColumns = pattern == 2 ? 1 : pattern == 1 ? 10 : 8;
+    const std::int32_t textHeight = TextHeight(textSize, textColumns, textLines, roomW, roomH);
+    const std::int32_t numberHeight = TextHeight(numberSize, 4, 1, roomW, roomH);
+    const double u = TextMetres(textSize, textHeight);
 
-    const std::int32_t sx = D.BlockXSize();
-    const std::int32_t sy = D.BlockYSize();
     const double ox = GridOffset(D.BlockXPoint(), sx);
     const double oy = GridOffset(D.BlockYPoint(), sy);
-    const bool xAcross = D.ArrowStyle() == 0;
-    const double bw = FSpan * (xAcross ? sx : sy);
-    const double bh = FSpan * (xAcross ? sy : sx);
     const double a = d * FSpan;
-    const std::int32_t lines = D.DrawableViewItemCount(2);
 
-    if (D.GetPhase(3)) {
+    if (Phase(3)) {
         for (const TBlockCalcData& b : D.FBlockCalcList) {
             const TDoublePoint corner{b.X * FSpan * sx + ox * FSpan, b.Y * FSpan * sy + oy * FSpan};
             if (numbers) {
                 TextFont(numberHeight, clBlack);
-                Text(BlockTextPos(FCode, corner, -1, lines, u, 0, a, bw, bh), FormatNumber("%d", b.Num));
+                Text(BlockTextPos(FCode, corner, -1, lines, u, 0, a, bw, bh), FormatNumber("%d", b.Num),
+                     tpNumber);
             }
             if (pattern == 0) {
                 TextFont(textHeight, clBlack);
@@ -631,7 +750,7 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
                 const auto k = static_cast<std::int32_t>(values.size());
                 for (std::int32_t j = 0; j < k; ++j) {
                     const std::string& line = values[std::size_t(j)];
-                    Text(BlockTextPos(FCode, corner, j, k, u, TextColumns(line), a, bw, bh), line);
+                    Text(BlockTextPos(FCode, corner, j, k, u, TextColumns(line), a, bw, bh), line, tpVolume);
                 }
                 continue;
             }
@@ -653,7 +772,7 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
     if (pattern != 2)
         return;
 
-    if (D.GetPhase(3) && D.BlockControlPosX() < kPlacedLimit && D.BlockControlPosY() < kPlacedLimit &&
+    if (Phase(3) && D.BlockControlPosX() < kPlacedLimit && D.BlockControlPosY() < kPlacedLimit &&
         D.BlockAutoEdit()) {
         SetPen(clRed, 1);
         C.Brush().Color = clAqua;
@@ -668,7 +787,7 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
 
     HaulLines(inLine, outLine, lengthFlg, textHeight, numberHeight, u, a, bw, bh);
 
-    if (D.GetPhase(5)) {
+    if (Phase(5)) {
         SetPen(clNavy, 1);
         for (std::size_t i = 0; i < D.FAllCarryList.size(); ++i)
             D.CarryAllLineDraw(C, static_cast<std::int32_t>(i), FBase, FScale);
@@ -677,7 +796,7 @@ void TPlanPainter::BlockPage(std::int32_t pattern, bool npView, bool inLine, boo
 
 void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, std::int32_t labelHeight,
                              std::int32_t numberHeight, double u, double a, double bw, double bh) {
-    if (!((inLine && D.GetPhase(4)) || (outLine && D.GetPhase(6))))
+    if (!((inLine && Phase(4)) || (outLine && Phase(6))))
         return;
     const std::int32_t key = FCode + 10;
     const std::int32_t classes = D.LengthGroupCount();
@@ -686,17 +805,40 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
     // says nothing about how many blocks there are (a file may hold any).
     std::unordered_map<std::int32_t, std::int32_t> counters;
 
+    // The labels wait until every line is drawn: then each finds a place
+    // clear of the others (stacked further or beside its line, with a
+    // leader). On paper every one is kept; on the screen one with no free
+    // place is left out, since zooming in makes room.
+    struct TLabelText {
+        std::string Text;
+        std::size_t Line;
+    };
+    std::vector<TLineLabel> boxes;
+    std::vector<TLabelText> texts;
+    std::vector<std::vector<TDoublePoint>> viewLines;
+    const double labelPx = std::max(1, labelHeight);
     auto label = [&](std::int32_t n, TDoublePoint stored, const std::string& text) {
         const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
         const std::int32_t j = counters[std::max(n, 0)]++;
         const TDoublePoint v = ViewExact(BlockTextPos(key, corner, j, 0, u, 0, a, bw, bh));
+        const TDoublePoint next = ViewExact(BlockTextPos(key, corner, j + 1, 0, u, 0, a, bw, bh));
         // Past the block number written at the same corner.
         const std::int32_t shift = PixelRound((DecimalDigits(std::max(n, 1)) + 0.1) * numberHeight) / 2;
         if (!Legible(C.Font().Height) || !Shows(v, double(shift) + TextReach(text)))
             return;
         const TCanvasPoint p{PixelRound(v.X), PixelRound(v.Y)};
-        C.TextOut(CheckedPixel(std::int64_t(p.X) + shift), p.Y, text);
+        TLineLabel l;
+        l.Corner = {double(CheckedPixel(std::int64_t(p.X) + shift)), double(p.Y)};
+        l.Width = TextColumns(text) * labelPx / 2;
+        l.Height = labelPx;
+        l.StackStep = {next.X - v.X, next.Y - v.Y};
+        boxes.push_back(l);
+        texts.push_back({text, viewLines.size() - 1});
     };
+    // On the screen a head stays large enough to see at any zoom.
+    const double arrow =
+        kArrowLengthPerLabel *
+        (FDetail != nullptr ? std::max<double>(labelPx, FDetail->LegibleTextHeight) : labelPx);
 
     for (int pass = 0; pass < 2; ++pass) {
         const bool insidePass = pass == 0;
@@ -714,6 +856,11 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
             }
             SetPen(color, 2);
             D.CarryLineDraw(C, h.LineList, FBase, FScale, false);
+            std::vector<TDoublePoint>& line = viewLines.emplace_back();
+            line.reserve(h.LineList.size());
+            for (const TDoublePoint& m : h.LineList)
+                line.push_back(ViewExact(m));
+            HaulArrow(line, arrow, color);
 
             TextFont(labelHeight, clBlack);
             const std::string tail = " L=" + HaulLength(h.Lng) + "m V=" + HaulVolume(h.Vol[0]);
@@ -725,6 +872,41 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
             }
         }
     }
+    if (boxes.empty())
+        return;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i].Line = &viewLines[texts[i].Line];
+    // The block numbers are placed first; the labels keep clear of them.
+    FlushTexts();
+    TLabelSpace paperSpace(labelPx);
+    TLabelSpace& space = FDetail != nullptr ? FSpace : paperSpace;
+    const std::vector<TLinePlace> places = PlaceLineLabels(boxes, space, FDetail == nullptr);
+    TextFont(labelHeight, clBlack);
+    SetPen(clBlack, 1);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const TLinePlace& pl = places[i];
+        if (!pl.Placed)
+            continue;
+        if (pl.Leader) {
+            C.MoveTo(PixelRound(pl.LeaderFrom.X), PixelRound(pl.LeaderFrom.Y));
+            C.LineTo(PixelRound(pl.LeaderTo.X), PixelRound(pl.LeaderTo.Y));
+        }
+        C.TextOut(PixelRound(pl.Corner.X), PixelRound(pl.Corner.Y), texts[i].Text);
+    }
+}
+
+void TPlanPainter::HaulArrow(const std::vector<TDoublePoint>& line, double length, TColor color) {
+    const auto head = Arrowhead(line, length);
+    if (!head || !Shows((*head)[0], length + 2))
+        return;
+    std::array<TCanvasPoint, 3> points{};
+    for (std::size_t i = 0; i < 3; ++i)
+        points[i] = {PixelRound((*head)[i].X), PixelRound((*head)[i].Y)};
+    SetPen(color, 1);
+    C.Brush().Color = color;
+    C.Brush().Style = TBrushStyle::Solid;
+    C.Polygon(points);
+    C.Brush().Style = TBrushStyle::Clear;
 }
 
 void TInputData::MeshInputDraw(TCanvas& Canvas, std::int32_t Pattern, double Scale, TDoublePoint BasePoint,

@@ -11,6 +11,7 @@
 #include "core/common/Rounding.h"
 #include "core/common/Text.h"
 #include "core/display/DepthMap.h"
+#include "core/display/PlanOverlays.h"
 #include "core/document/DataUnit.h"
 #include "core/output/ReportDocument.h"
 
@@ -228,6 +229,9 @@ std::shared_ptr<TReportImage> MakeFigure(TInputData& doc, TPrintoutId id, std::i
         image->Background = BackgroundOf(doc, fit, image->Width, image->Height, options.Strength);
     const TPickFlagsOff pickOff(doc);
     DrawPlan(doc, image->Drawing, id, lengthClass, options.NPArea, fit);
+    // Every sheet says its scale and where north is (tenths of a millimetre).
+    DrawPlanOverlays(image->Drawing, doc, std::abs(doc.RasterScale() * fit.Scale),
+                     {0, 0, image->Width, image->Height}, {30, 40, 600, 60});
     return image;
 }
 

@@ -12,7 +12,9 @@
 #include "core/common/NumberFormat.h"
 #include "core/common/Rounding.h"
 #include "core/common/Text.h"
+#include "core/display/Arrowhead.h"
 #include "core/display/DepthMap.h"
+#include "core/display/LabelLayout.h"
 #include "core/display/PlanLayout.h"
 #include "core/document/DataUnit.h"
 #include "core/output/DxfWriter.h"
@@ -87,6 +89,11 @@ std::string HaulLabelTail(const TCarrySoilData& h) {
 }
 
 // The cut/fill map's plan and the sizes of its legend on paper (millimetres).
+// Width of a half-width column of a DXF text against its height, as CAD
+// fonts set it (somewhat wider than the screen's gothic): the boxes that keep
+// the haul labels apart count with it.
+constexpr double kDxfColumnWidth = 0.6;
+
 constexpr std::int32_t kDepthMapPattern = 9;
 constexpr double kDepthLegendGap = 10;
 constexpr double kDepthLegendText = 3;
@@ -578,6 +585,18 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
     // share counter 0. A haul may name a block beyond the largest computed one:
     // the counters grow for it.
     std::vector<std::int32_t> counters(std::size_t(std::max(largestBlock, 0)) + 1, 0);
+    // The labels are written once every line is: each then finds a place
+    // clear of the others, stacked further at its block or beside its own
+    // line with a leader to it. None is dropped.
+    struct TLabelText {
+        std::int32_t Layer;
+        std::string Text;
+        std::size_t Line;
+    };
+    std::vector<TLineLabel> boxes;
+    std::vector<TLabelText> texts;
+    std::vector<std::vector<TDoublePoint>> paperLines;
+    const double height = 0.9 * t;
     auto label = [&](std::int32_t layer, std::int32_t n, TDoublePoint stored, const std::string& text) {
         const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
         const auto slot = static_cast<std::size_t>(std::max(n, 0));
@@ -585,9 +604,16 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
             counters.resize(slot + 1, 0);
         const std::int32_t j = counters[slot]++;
         const TDoublePoint p = P(BlockTextPos(key, corner, j, 0, u, 0, a, FBw, FBh));
+        const TDoublePoint next = P(BlockTextPos(key, corner, j + 1, 0, u, 0, a, FBw, FBh));
         // Past the block number written at the same corner.
         const double g = DecimalDigits(std::max(n, 1));
-        Text(layer, {p.X + (g + 0.1) * v * 0.5 + 0.1 * v, p.Y - t}, 0.9 * t, text);
+        TLineLabel l;
+        l.Corner = {p.X + (g + 0.1) * v * 0.5 + 0.1 * v, p.Y - t};
+        l.Width = TextColumns(text) * height * kDxfColumnWidth;
+        l.Height = height;
+        l.StackStep = {next.X - p.X, next.Y - p.Y};
+        boxes.push_back(l);
+        texts.push_back({layer, text, paperLines.size() - 1});
     };
 
     for (int pass = 0; pass < 2; ++pass) {
@@ -611,6 +637,13 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
                 layer = FHaulLayer;
             }
             D.VectorPolyline(layer, h.LineList, FBase, S);
+            std::vector<TDoublePoint>& line = paperLines.emplace_back();
+            line.reserve(h.LineList.size());
+            for (const TDoublePoint& m : h.LineList)
+                line.push_back(P(m));
+            // Which way the earth goes: a filled head at the fill end.
+            if (const auto head = Arrowhead(line, kArrowLengthPerLabel * t))
+                Solid(layer, {(*head)[0], (*head)[1], (*head)[2], (*head)[2]});
             const std::string tail = HaulLabelTail(h);
             if (isInside) {
                 label(layer, h.CNo, h.CPos(), "ブロック内" + tail);
@@ -619,6 +652,16 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
                 label(layer, h.BNo, h.BPos(), "搬入元 " + BlockLabelName(h.CNo) + tail);
             }
         }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        boxes[i].Line = &paperLines[texts[i].Line];
+    TLabelSpace space(height);
+    const std::vector<TLinePlace> places = PlaceLineLabels(boxes, space, true);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const TLinePlace& pl = places[i];
+        if (pl.Leader)
+            D.VectorLine(texts[i].Layer, pl.LeaderFrom, pl.LeaderTo);
+        Text(texts[i].Layer, pl.Corner, height, texts[i].Text);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/display/DepthMapUnit.h"
 
+#include "core/display/PlanOverlays.h"
+
 #include <memory>
 
 #include <QSettings>
@@ -73,15 +75,15 @@ void TDepthMapLayer::DrawFills(TCanvas& canvas, TInputData& doc, double scale, T
     DrawDepthMap(canvas, doc, Map(doc), scale, base, look);
 }
 
-void TDepthMapLayer::DrawLegend(TCanvas& canvas, const TInputData& doc, std::int32_t height,
-                                TColor brighten) {
+void TDepthMapLayer::DrawLegend(TCanvas& canvas, const TInputData& doc, const TCanvasRect& area,
+                                const TCanvasRect& mesh, TColor brighten) {
     const TDepthMap& map = Map(doc);
     if (map.Empty())
         return;
     TDepthLegendLook look;
     look.Brighten = brighten;
     const TCanvasSize size = DepthLegendSize(map.Scale(), look);
-    DrawDepthLegend(canvas, map.Scale(), {kLegendMargin, height - kLegendMargin - size.Height}, look);
+    DrawDepthLegend(canvas, map.Scale(), FreeCorner(area, mesh, size, kLegendMargin), look);
 }
 
 } // namespace kavelto::ui

@@ -42,9 +42,10 @@ public:
 
     // The fills at the view's scale and base point, lightened by `brighten`, under the plan.
     void DrawFills(TCanvas& canvas, TInputData& doc, double scale, TDoublePoint base, TColor brighten);
-    // The legend box in the bottom-left corner of a view `height` pixels high; nothing when
-    // the project has no mesh.
-    void DrawLegend(TCanvas& canvas, const TInputData& doc, std::int32_t height, TColor brighten);
+    // The legend box in a corner of the view `area` that covers as little of the mesh's
+    // extent `mesh` (view pixels) as it can; nothing when the project has no mesh.
+    void DrawLegend(TCanvas& canvas, const TInputData& doc, const TCanvasRect& area, const TCanvasRect& mesh,
+                    TColor brighten);
 
 private:
     std::optional<TDepthMap> FMap;

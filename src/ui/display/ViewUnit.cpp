@@ -39,11 +39,13 @@
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/display/PlanDetail.h"
+#include "core/display/PlanOverlays.h"
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
 #include "ui/display/DepthMapUnit.h"
 #include "ui/display/EditHistoryUnit.h"
 #include "ui/display/FeedbackOverlay.h"
+#include "ui/display/PlanOverlayUnit.h"
 #include "ui/display/QPainterCanvas.h"
 
 namespace kavelto::ui {
@@ -1443,14 +1445,17 @@ QImage TViewForm::RenderPlan(QSize size) {
         // The map lies on the image, under the grid, lightened as the image is.
         const bool depthMap = FDrawPage <= 1 && DepthMapShown();
         const TColor brighten = kThickColors[FRasterThick];
+        // Results whose calculation was undone by an edit are drawn faded under a banner.
+        const std::string_view outOfDate = OutOfDateBanner(doc, {FDrawPage, FMeshViewSubIndex});
+        TPlanDetail detail = kScreenDetail;
+        detail.DrawOutOfDate = !outOfDate.empty();
         if (depthMap) {
             FDepthMap->DrawFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
         }
         if (FDrawPage == 0) {
-            doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView,
-                              &kScreenDetail);
+            doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView, &detail);
         } else if (FDrawPage == 1) {
-            doc.MeshInputDraw(canvas, 2, FView.Scale(), FView.BasePoint(), npView, &kScreenDetail);
+            doc.MeshInputDraw(canvas, 2, FView.Scale(), FView.BasePoint(), npView, &detail);
         } else {
             bool in = true;
             bool out = true;
@@ -1463,11 +1468,20 @@ QImage TViewForm::RenderPlan(QSize size) {
                 }
             }
             doc.BlockCalcOutDraw(canvas, FDrawPage - 2, FView.Scale(), FView.BasePoint(), npView, in, out,
-                                 lengthFlg, &kScreenDetail);
+                                 lengthFlg, &detail);
+        }
+        if (!outOfDate.empty()) {
+            PaintOutOfDate(painter, size, outOfDate);
+            // The areas are current: they stay clear over the faded plan.
+            if (npView) {
+                doc.DrawNotPassageAreas(canvas, FView.BasePoint(), FView.Scale());
+            }
         }
         if (depthMap) {
-            FDepthMap->DrawLegend(canvas, doc, size.height(), brighten);
+            FDepthMap->DrawLegend(canvas, doc, {0, 0, size.width(), size.height()},
+                                  MeshViewExtent(doc, FView.Scale(), FView.BasePoint()), brighten);
         }
+        PaintScaleAndNorth(painter, size, doc, std::abs(doc.RasterScale() * FView.Scale()));
         FCommands->PaintCommandMarks(canvas);
     } catch (const EKaveltoError& e) {
         error = e.what();
@@ -1542,12 +1556,14 @@ void TViewForm::AreaMousePress(QMouseEvent* event) {
 
 void TViewForm::AreaMouseMove(QMouseEvent* event) {
     const TMouseInput in = MouseInput(event);
+    // The site position is shown first, in every mouse command, whatever the command makes of
+    // the move.
     Guard([this, &in] {
-        FCommands->Move(in);
         if (FInputData != nullptr) {
             ViewMousePos(ViewToMesh(in.Pos));
         }
     });
+    Guard([this, &in] { FCommands->Move(in); });
 }
 
 void TViewForm::AreaMouseRelease(QMouseEvent* event) {

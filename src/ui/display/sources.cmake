@@ -14,6 +14,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/LengthColorUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/MouseCommandUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MouseCommandUnit.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanOverlayUnit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanOverlayUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.h
     ${CMAKE_CURRENT_LIST_DIR}/RasterFile.cpp

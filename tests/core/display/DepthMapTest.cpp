@@ -76,8 +76,9 @@ TEST(DepthScale, ClassesRunFromLevelOutwardsWithTheDeepestClassOpen) {
         EXPECT_EQ(s.ClassOf(c.Depth), c.Class) << c.Depth;
     EXPECT_EQ(s.ClassOf(NAN), 0);
 
-    // White at level, reds deepening into the cut, blues into the fill.
-    EXPECT_EQ(s.ColorOf(0), clWhite);
+    // Light grey at level, reds deepening into the cut, blues into the fill.
+    EXPECT_EQ(s.ColorOf(0), kLevelDepthColor);
+    EXPECT_NE(kLevelDepthColor, clWhite) << "level is told apart from paper and meshes without data";
     const auto red = [](TColor c) { return int(c & 0xFF); };
     const auto blue = [](TColor c) { return int((c >> 16) & 0xFF); };
     for (std::int32_t i = 1; i <= 3; ++i) {
@@ -99,7 +100,7 @@ TEST(DepthLegend, ListsTheBreaksInOrderFromTheHighestFillToTheDeepestCut) {
     EXPECT_EQ(legend.LabelRows.front(), 0) << "the highest fill at the top edge";
     EXPECT_EQ(legend.LabelRows.back(), 7) << "the deepest cut at the bottom edge";
     ASSERT_EQ(legend.Swatches.size(), 7u);
-    EXPECT_EQ(legend.Swatches[3], clWhite);
+    EXPECT_EQ(legend.Swatches[3], kLevelDepthColor);
     EXPECT_EQ(DepthLegend(TDepthScale(2, 2)).Labels, (std::vector<std::string>{"+4", "+2", "0", "-2", "-4"}));
 
     // Drawn, the breaks read top to bottom in the same order, between the
@@ -237,7 +238,7 @@ TEST(DepthMap, DepthTimesAreaIsTheVolumeOfTheMesh) {
     }
 }
 
-TEST(DepthMap, AMeshExactlyAtZeroDepthIsWhite) {
+TEST(DepthMap, AMeshExactlyAtZeroDepthIsLevelGrey) {
     TInputData doc;
     doc.SetMeshSpan(10);
     doc.SetHyoudo(true);
@@ -257,11 +258,11 @@ TEST(DepthMap, AMeshExactlyAtZeroDepthIsWhite) {
     // stands apart: four fills, left to right.
     const auto fills = c.Of(TCanvasOp::Polygon);
     ASSERT_EQ(fills.size(), 4u);
-    EXPECT_EQ(fills[0]->Brush.Color, clWhite);
+    EXPECT_EQ(fills[0]->Brush.Color, kLevelDepthColor);
     EXPECT_EQ(fills[0]->Brush.Style, TBrushStyle::Solid);
     EXPECT_EQ(fills[0]->Pen.Style, TPenStyle::Clear);
     EXPECT_EQ(fills[1]->Brush.Color, map.Scale().ColorOf(map.Cells()[1].Class));
-    EXPECT_EQ(fills[2]->Brush.Color, clWhite);
+    EXPECT_EQ(fills[2]->Brush.Color, kLevelDepthColor);
     EXPECT_EQ(fills[3]->Brush.Color, map.Scale().ColorOf(-map.Scale().Classes()));
     // The square of side 10 m around point 0 at (0, 0): 20 pixels, from -10 to 10 m.
     EXPECT_EQ(fills[0]->Points, (std::vector<TCanvasPoint>{{30, 30}, {50, 30}, {50, 50}, {30, 50}}));

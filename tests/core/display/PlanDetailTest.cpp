@@ -3,6 +3,7 @@
 
 #include "core/display/PlanDetail.h"
 
+#include "core/display/PlanLayout.h"
 #include "core/display/PlanView.h"
 #include "core/display/RecordingCanvas.h"
 #include "core/document/DataUnit.h"
@@ -10,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kavelto {
@@ -116,8 +119,9 @@ TEST(PlanDetail, AtFitAllNoLineIsCloserThanTheMinimum) {
     EXPECT_EQ(all.Of(TCanvasOp::Ellipse).size(), 300u * 300u);
 }
 
-// Where meshes are wide enough for their lines, marks and values, the screen
-// draws exactly what paper does: the same primitives, in the same order.
+// Where meshes are wide enough for their lines, marks and values at the sizes
+// the project sets (100 pixels a mesh), the screen draws exactly what paper
+// does: the same primitives, in the same order, the texts placed last.
 TEST(PlanDetail, ZoomedInEverythingIsBack) {
     TSite site(12);
     TInputData& doc = site.Doc;
@@ -129,18 +133,52 @@ TEST(PlanDetail, ZoomedInEverythingIsBack) {
         screen.SetClipRect({0, 0, 800, 600});
         paper.SetClipRect({0, 0, 800, 600});
         if (page < 3) {
-            doc.MeshInputDraw(screen, page, 5, base, false, &kScreenDetail);
-            doc.MeshInputDraw(paper, page, 5, base, false);
+            doc.MeshInputDraw(screen, page, 10, base, false, &kScreenDetail);
+            doc.MeshInputDraw(paper, page, 10, base, false);
         } else {
-            doc.BlockCalcOutDraw(screen, page - 3, 5, base, false, true, true, -1, &kScreenDetail);
-            doc.BlockCalcOutDraw(paper, page - 3, 5, base, false, true, true, -1);
+            doc.BlockCalcOutDraw(screen, page - 3, 10, base, false, true, true, -1, &kScreenDetail);
+            doc.BlockCalcOutDraw(paper, page - 3, 10, base, false, true, true, -1);
         }
-        ASSERT_EQ(screen.Records.size(), paper.Records.size());
-        for (std::size_t i = 0; i < screen.Records.size(); ++i) {
-            EXPECT_EQ(screen.Records[i].Points, paper.Records[i].Points) << i;
-            EXPECT_EQ(screen.Records[i].Text, paper.Records[i].Text) << i;
-            EXPECT_EQ(screen.Records[i].Pen, paper.Records[i].Pen) << i;
+        // The screen places its texts once the page is drawn (by priority, none over
+        // another): the same texts at the same places, after the rest.
+        auto split = [](const TRecordingCanvas& c, bool texts) {
+            std::vector<const TCanvasRecord*> out;
+            for (const TCanvasRecord& r : c.Records)
+                if ((r.Op == TCanvasOp::Text) == texts)
+                    out.push_back(&r);
+            return out;
+        };
+        const auto screenShapes = split(screen, false);
+        const auto paperShapes = split(paper, false);
+        ASSERT_EQ(screenShapes.size(), paperShapes.size());
+        for (std::size_t i = 0; i < screenShapes.size(); ++i) {
+            EXPECT_EQ(screenShapes[i]->Points, paperShapes[i]->Points) << i;
+            EXPECT_EQ(screenShapes[i]->Pen, paperShapes[i]->Pen) << i;
         }
+        // Every text of the paper is on the screen at the same place, unless it would cover
+        // one the screen keeps (half a pixel in from each side, as positions round).
+        auto box = [](const TCanvasRecord* r) {
+            const double h = std::max(1, r->Font.Height);
+            const double x = r->Points[0].X;
+            const double y = r->Points[0].Y;
+            return std::array<double, 4>{x + 0.5, y + 0.5, x + TextColumns(r->Text) * h / 2 - 0.5,
+                                         y + h - 0.5};
+        };
+        auto overlaps = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+            return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+        };
+        const auto shown = split(screen, true);
+        std::size_t same = 0;
+        for (const TCanvasRecord* p : split(paper, true)) {
+            const bool kept = std::any_of(shown.begin(), shown.end(), [&](const TCanvasRecord* r) {
+                return r->Text == p->Text && r->Points == p->Points;
+            });
+            same += kept ? 1 : 0;
+            const bool covered = std::any_of(
+                shown.begin(), shown.end(), [&](const TCanvasRecord* r) { return overlaps(box(r), box(p)); });
+            EXPECT_TRUE(kept || covered) << p->Text;
+        }
+        EXPECT_EQ(same, shown.size()) << "nothing on the screen that paper does not have";
         EXPECT_FALSE(screen.Of(TCanvasOp::Text).empty());
     }
 }

@@ -185,6 +185,9 @@ TEST(FigurePages, CutFillMapWithItsBreaks) {
     std::size_t firstLine = figure->Drawing.Records.size();
     for (std::size_t i = 0; i < figure->Drawing.Records.size(); ++i) {
         const TCanvasRecord& r = figure->Drawing.Records[i];
+        // The scale bar and the north arrow come last, over the plan.
+        if (r.Op == TCanvasOp::Polygon && i > firstLine)
+            break;
         if (r.Op == TCanvasOp::Polygon) {
             EXPECT_LT(i, firstLine) << "fills under the grid";
             EXPECT_EQ(r.Pen.Color, r.Brush.Color) << "edged in its own colour";
@@ -197,8 +200,9 @@ TEST(FigurePages, CutFillMapWithItsBreaks) {
     ASSERT_EQ(fills.size(), 15u);
     const TDepthScale& scale = map.Scale();
     EXPECT_THAT(std::vector<TColor>(fills.begin(), fills.begin() + 5),
-                ElementsAre(scale.ColorOf(scale.ClassOf(-2)), scale.ColorOf(scale.ClassOf(-1)), clWhite,
-                            scale.ColorOf(scale.ClassOf(1)), scale.ColorOf(scale.ClassOf(2))));
+                ElementsAre(scale.ColorOf(scale.ClassOf(-2)), scale.ColorOf(scale.ClassOf(-1)),
+                            kLevelDepthColor, scale.ColorOf(scale.ClassOf(1)),
+                            scale.ColorOf(scale.ClassOf(2))));
     for (const std::string& text : Texts(*figure))
         EXPECT_EQ(text.find('.'), std::string::npos) << "no value of a point: " << text;
 

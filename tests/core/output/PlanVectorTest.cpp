@@ -2,6 +2,8 @@
 
 #include "core/common/Text.h"
 #include "core/display/DepthMap.h"
+#include "core/display/PlanLayout.h"
+#include "core/display/SampleProject.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulFixture.h"
 #include "core/output/DxfWriter.h"
@@ -439,6 +441,73 @@ TEST(PlanVector, AWholePlanIsReadableAsDxf) {
     d->WriteDXF([&](std::span<const std::uint8_t> c) { file.append(c.begin(), c.end()); });
     EXPECT_TRUE(file.ends_with("  0\r\nEOF\r\n"));
     EXPECT_NE(file.find(Utf8ToSjis("ブルドーザ")), std::string::npos);
+}
+
+// The sample's haul plans at the scales an engineer prints them: every haul has its head at the
+// fill end and every label is written, none over another (the boxes as CAD sets the text:
+// a half-width column 0.6 of the height wide).
+TEST(PlanVector, SampleHaulLabelsAreAllKeptAndPairwiseApartWithAHeadOnEveryLine) {
+    TInputData doc;
+    LoadSampleWithHauls(doc);
+    ASSERT_TRUE(doc.GetPhase(6));
+    std::size_t inside = 0;
+    std::size_t between = 0;
+    for (const TCarrySoilData& h : THaulTestAccess::Hauls(doc))
+        ++(h.CNo == h.BNo ? inside : between);
+    const struct {
+        std::int32_t Pattern;
+        double Scale;
+    } cases[] = {{7, 1000.0 / 500}, {7, 1000.0 / 1000}, {8, 1000.0 / 500}, {6, 1000.0 / 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pattern " << c.Pattern << " scale " << c.Scale);
+        TDXFToImage d;
+        doc.MeshInputVector(d, c.Pattern, c.Scale, -1, false);
+        struct TBox {
+            std::string Text;
+            double X0, Y0, X1, Y1;
+        };
+        std::vector<TBox> boxes;
+        std::size_t lines = 0;
+        for (std::int32_t layer = 0; layer < d.LayerCount(); ++layer) {
+            const std::string name = d.LayerName(layer);
+            std::vector<const TSolidParts*> heads;
+            for (const auto& p : d.LayerParts(layer)) {
+                if (p->PartsType() == ptSolid)
+                    heads.push_back(static_cast<const TSolidParts*>(p.get()));
+            }
+            for (const auto& p : d.LayerParts(layer)) {
+                if (p->PartsType() == ptText) {
+                    const auto* t = static_cast<const TStringParts*>(p.get());
+                    const std::string text = SjisToUtf8(t->Text);
+                    if (text.find(" L=") == std::string::npos)
+                        continue;
+                    const double w = TextColumns(text) * t->Height * 0.6;
+                    boxes.push_back({text, t->FrPos.x, t->FrPos.y, t->FrPos.x + w, t->FrPos.y + t->Height});
+                } else if (p->PartsType() == ptPolyLine) {
+                    const auto& pts = static_cast<const TPolyLine*>(p.get())->Points();
+                    ++lines;
+                    ASSERT_GE(pts.size(), 2u);
+                    const bool headed = std::any_of(heads.begin(), heads.end(), [&](const TSolidParts* s) {
+                        return std::abs(s->Corners[0].x - pts.back().x) < 1e-9 &&
+                               std::abs(s->Corners[0].y - pts.back().y) < 1e-9;
+                    });
+                    const bool point = pts.front().x == pts.back().x && pts.front().y == pts.back().y;
+                    EXPECT_TRUE(headed || point) << "a head at the fill end on layer " << name;
+                }
+            }
+        }
+        const std::size_t hauls = c.Pattern == 6 ? between : inside + between;
+        EXPECT_EQ(lines, hauls);
+        EXPECT_EQ(boxes.size(), (c.Pattern == 6 ? 0 : inside) + 2 * between) << "every label kept";
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k) {
+                const TBox& a = boxes[i];
+                const TBox& b = boxes[k];
+                const bool overlap =
+                    a.X0 < b.X1 - 1e-9 && b.X0 < a.X1 - 1e-9 && a.Y0 < b.Y1 - 1e-9 && b.Y0 < a.Y1 - 1e-9;
+                EXPECT_FALSE(overlap) << a.Text << " / " << b.Text;
+            }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ui/display/DepthMapUnit.h"
 
 #include "core/display/DepthMap.h"
+#include "core/display/PlanOverlays.h"
 #include "core/document/DataUnit.h"
 #include "ui/display/QPainterCanvas.h"
 #include "ui/display/ViewUnit.h"
@@ -101,14 +102,21 @@ TEST_F(DepthMapView, MapUnderTheGridWithItsLegendOnTheMeshPagesOnly) {
     EXPECT_EQ(image.pixelColor(45, 45), ToQColor(fill)) << "point (0, 0) in fill";
     EXPECT_EQ(image.pixelColor(40 + 9 * 20 + 5, 45), ToQColor(cut)) << "point (9, 0) in cut";
     EXPECT_EQ(image.pixelColor(40, 45), QColor(Qt::black)) << "the grid over the map";
-    // The legend box in the bottom-left corner: the highest fill at the top, level in the middle.
+    // The legend box in a corner clear of the mesh (the lower left is under it here): the
+    // highest fill at the top, level in the middle in a grey of its own.
     const TDepthLegendLook look;
     const TCanvasSize legend = DepthLegendSize(map.Scale(), look);
-    const int x = 8 + look.Padding + look.SwatchWidth / 2;
-    const int top = 300 - 8 - legend.Height + look.Padding + look.TextHeight + look.Padding;
+    const TCanvasRect mesh = MeshViewExtent(Doc, 2, {-20, -20});
+    const TCanvasPoint at = FreeCorner({0, 0, 400, 300}, mesh, legend, 8);
+    EXPECT_TRUE(at.X >= mesh.Right || at.X + legend.Width <= mesh.Left || at.Y >= mesh.Bottom ||
+                at.Y + legend.Height <= mesh.Top)
+        << "clear of the mesh";
+    EXPECT_NE(at, (TCanvasPoint{8, 300 - 8 - legend.Height})) << "the mesh reaches the lower left";
+    const int x = at.X + look.Padding + look.SwatchWidth / 2;
+    const int top = at.Y + look.Padding + look.TextHeight + look.Padding;
     const QPoint highest(x, top + look.RowHeight / 2);
     const QPoint level(x, top + map.Scale().Classes() * look.RowHeight + look.RowHeight / 2);
-    EXPECT_EQ(image.pixelColor(level), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(level), ToQColor(kLevelDepthColor));
     EXPECT_EQ(image.pixelColor(highest), ToQColor(fill));
 
     form.SetRasterThick(1);

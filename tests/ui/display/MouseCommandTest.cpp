@@ -205,6 +205,26 @@ TEST_F(MouseCommands, MiddleButtonPansInEveryCommandAndTheLeftOnlyWhenFree) {
 
 // --- impassable areas --------------------------------------------------------------------------
 
+TEST_F(MouseCommands, StatusBarShowsTheSitePositionInEveryCommand) {
+    AddMesh(10);
+    Settle();
+    QLabel* pos = Form.findChild<QLabel*>(QStringLiteral("PosPanel"));
+    ASSERT_NE(pos, nullptr);
+    for (int c = CS_FREE; c <= CS_EDIT_ROOT; ++c) {
+        SCOPED_TRACE(c);
+        Form.SetMouseCommand(TMouseCommandStyle(c));
+        pos->clear();
+        MoveTo(At(30, 40));
+        EXPECT_EQ(pos->text(), QStringLiteral("X=30.0,Y=40.0"));
+        // A drag with the middle button pans in every command; the position keeps up.
+        QTest::mousePress(Area(), Qt::MiddleButton, Qt::NoModifier, At(30, 40));
+        MoveTo(At(30, 40) + QPoint(10, 0), Qt::MiddleButton);
+        EXPECT_FALSE(pos->text().isEmpty());
+        QTest::mouseRelease(Area(), Qt::MiddleButton, Qt::NoModifier, At(30, 40) + QPoint(10, 0));
+    }
+    Form.SetMouseCommand(CS_FREE);
+}
+
 TEST_F(MouseCommands, AreasAreCreatedEditedAndDeletedWithTheMouse) {
     PressButton(4);
     EXPECT_EQ(Form.MouseCommand(), CS_MAKE_NPAREA);
