@@ -58,8 +58,14 @@ public:
         }
         const double w = box.MaxX - box.MinX;
         const double h = box.MaxY - box.MinY;
-        double cell = std::sqrt(w * h / double(n));
-        cell = std::max({cell, w / 1024, h / 1024});
+        // Cells about as long as the edges, so that a cell on the outline holds one or two of
+        // them; but no more cells than a few per corner, however thin the outline.
+        double outline = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            outline += Distance(pts[k], pts[(k + 1) % n]);
+        }
+        double cell = std::max(1.5 * outline / double(n), std::sqrt(w * h / (8.0 * double(n))));
+        cell = std::max({cell, w / 4096, h / 4096});
         const double scale = std::fabs(box.MinX) + std::fabs(box.MinY) + w + h;
         // A cell below the coordinates' own precision would not hold a crossing's error.
         if (!(cell > 1e-9 * scale) || !std::isfinite(scale)) {
@@ -108,6 +114,10 @@ public:
         fill_.clear();
         fill_.shrink_to_fit();
         seen_.assign(n, 0);
+        edgeBoxes_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            edgeBoxes_[k] = BoxOf(pts[k], pts[(k + 1) % n]);
+        }
         usable_ = true;
     }
 
@@ -150,9 +160,11 @@ public:
                                             : std::size_t(b) * std::size_t(nx_) + std::size_t(a);
                 for (std::uint32_t q = start_[c]; q < start_[c + 1]; ++q) {
                     const auto k = std::size_t(edges_[q]);
+                    // A crossing lies in the boxes of both: an edge whose box misses the
+                    // segment's is not crossed.
                     if (seen_[k] != visit_) {
                         seen_[k] = visit_;
-                        if (f(k)) {
+                        if (Overlap(edgeBoxes_[k], s) && f(k)) {
                             return;
                         }
                     }
@@ -177,6 +189,7 @@ private:
     std::vector<std::uint32_t> start_; // per cell, row by row: first of its edges in edges_
     std::vector<std::int32_t> edges_;
     std::vector<std::uint32_t> fill_;
+    std::vector<TBox> edgeBoxes_;
     mutable std::vector<std::uint32_t> seen_; // per edge: the query that last met it
     mutable std::uint32_t visit_ = 0;
 };
