@@ -7,7 +7,10 @@
 //   areas (HaulSite.h): the improvement search and the exact plan of each instance in the same
 //   run. "moves" counts the search's tentative moves, "ratio" is search time / exact time,
 //   "gap_pct" how far the search's plan stays above the least work (first_gap_pct: its first
-//   plan), "estimate_s" the estimate the program makes before the search.
+//   plan), "estimate_s" the estimate the program makes before the search and
+//   "estimate_vs_search" that estimate over the time the search took.
+//   Sites of 12 × 12 to 30 × 30 blocks also beside a plain reference (see BM_SiteAssignment).
+//   Traced areas: routes round areas of 1,000 to 16,000 corners.
 //   Large site: 40 × 40 blocks, the whole assignment with the exact plan, and the search
 //   cancelled after 3 s; the longest wait between two turns of the window is how long a press
 //   on Cancel can go unanswered.
@@ -184,6 +187,8 @@ void SearchBesideExact(benchmark::State& state, const THaulProblem& p) {
     state.counters["gap_pct"] = (double(*PlanWorkMm(p, s.Plan)) - least) / least * 100;
     state.counters["first_gap_pct"] = (s.InitialWork * 1000 - least) / least * 100;
     state.counters["estimate_s"] = EstimateHaulSearchSeconds(p.Supply.size(), p.Demand.size());
+    state.counters["estimate_vs_search"] =
+        state.counters["estimate_s"] / std::max(searchSeconds / runs, 1e-9);
     state.counters["exact_work_mm"] = least;
 }
 
@@ -279,7 +284,15 @@ void BM_SiteAssignment(benchmark::State& state) {
             (ref.Work * 1000 / state.counters["exact_work_mm"] - 1) * 100;
     }
 }
-BENCHMARK(BM_SiteAssignment)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SiteAssignment)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(24)
+    ->Arg(28)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The window's side of a long assignment: how long the user waits at most between two turns
 // of the window (when a press on Cancel is seen), and from Cancel to the end of the operation.

@@ -725,7 +725,7 @@ THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress, in
 
 double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills) {
     constexpr double kMovesPerPairSquared = 0.009;
-    constexpr double kSecondsPerMove = 130e-9;
+    constexpr double kSecondsPerMove = 45e-9;
     const double pairs = double(cuts) * double(fills);
     return kMovesPerPairSquared * pairs * pairs * kSecondsPerMove;
 }
