@@ -295,6 +295,25 @@ private:
         changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
     }
 
+    // Calls f(cell) in ascending order for every cell that may hold a shipment of the plan in
+    // the cells: the saved shipments from place a on, merged with the cells of the move.
+    template <typename F>
+    void MergedCells(std::size_t a, F&& f) const {
+        std::size_t b = 0;
+        while (a < savedCells_.size() || b < changed_.size()) {
+            std::size_t cell;
+            if (b == changed_.size() || (a < savedCells_.size() && savedCells_[a] < changed_[b])) {
+                cell = savedCells_[a++];
+            } else {
+                cell = changed_[b++];
+                if (a < savedCells_.size() && savedCells_[a] == cell) {
+                    ++a;
+                }
+            }
+            f(cell);
+        }
+    }
+
     // The total work of the plan in the cells, summed over its shipments in cut-then-fill order
     // (so that the same plan always gives the same total to the last bit). Only the cells of
     // the move can differ from the saved plan, so the sum up to the first of them is the saved
@@ -307,44 +326,23 @@ private:
                             savedCells_.begin());
         }
         double total = prefix_[a];
-        std::size_t b = 0;
-        while (a < savedCells_.size() || b < changed_.size()) {
-            std::size_t cell;
-            if (b == changed_.size() || (a < savedCells_.size() && savedCells_[a] < changed_[b])) {
-                cell = savedCells_[a++];
-            } else {
-                cell = changed_[b++];
-                if (a < savedCells_.size() && savedCells_[a] == cell) {
-                    ++a;
-                }
-            }
+        MergedCells(a, [&](std::size_t cell) {
             const std::int64_t v = cells_[cell].X;
             if (v != 0) {
                 total += cells_[cell].Cost * double(v);
             }
-        }
+        });
         return total;
     }
 
     // The shipments of the plan in the cells, ascending; changed_ holds the cells of the move.
     void Shipments(std::vector<std::size_t>& shipments) const {
         shipments.clear();
-        std::size_t a = 0;
-        std::size_t b = 0;
-        while (a < savedCells_.size() || b < changed_.size()) {
-            std::size_t cell;
-            if (b == changed_.size() || (a < savedCells_.size() && savedCells_[a] < changed_[b])) {
-                cell = savedCells_[a++];
-            } else {
-                cell = changed_[b++];
-                if (a < savedCells_.size() && savedCells_[a] == cell) {
-                    ++a;
-                }
-            }
+        MergedCells(0, [&](std::size_t cell) {
             if (cells_[cell].X != 0) {
                 shipments.push_back(cell);
             }
-        }
+        });
     }
 
     // Whether the move left every cell as the saved plan has it: then its total is the saved

@@ -174,13 +174,15 @@ public:
     }
 
 private:
+    // The cell's column of x, the nearest one outside the grid (and the first for a point that
+    // is not a number).
     std::int32_t Col(double x) const {
         const double c = std::floor((x - x0_) / cell_);
-        return c < 0 ? 0 : (c >= nx_ ? nx_ - 1 : std::int32_t(c));
+        return c >= 0 ? (c >= nx_ ? nx_ - 1 : std::int32_t(c)) : 0;
     }
     std::int32_t Row(double y) const {
         const double c = std::floor((y - y0_) / cell_);
-        return c < 0 ? 0 : (c >= ny_ ? ny_ - 1 : std::int32_t(c));
+        return c >= 0 ? (c >= ny_ ? ny_ - 1 : std::int32_t(c)) : 0;
     }
 
     bool usable_ = false;
