@@ -70,9 +70,13 @@ protected:
         lastPosition_ = Position();
     }
     void ShowBar() override {
-        steady_ = steady_ && Position() >= lastPosition_;
-        lastPosition_ = Position();
         const auto now = Clock::now();
+        // A stage sets its range and start after its title; going back later (the haul search
+        // starting again after an improvement) leaves the pace without meaning.
+        if (now - stageStart_ >= kQuiet && Position() < lastPosition_) {
+            steady_ = false;
+        }
+        lastPosition_ = Position();
         if (now - stageStart_ < kQuiet || now - lastShown_ < kEvery) {
             return;
         }
