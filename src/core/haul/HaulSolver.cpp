@@ -581,7 +581,7 @@ private:
             const auto it = noteBlock_.find(moveCell_);
             noteStart_ = it == noteBlock_.end() ? kNoNotes : it->second;
         }
-        if (noteStart_ == kNoNotes) {
+        if (noteStart_ == kNoNotes || !NotesHold()) {
             return false;
         }
         const TMoveNote& note = notes_[noteStart_ + offset];
@@ -622,7 +622,7 @@ private:
 
     // Notes the move just tried (moveCell_, moveOffset_) as bringing nothing on the saved plan.
     void Remember(bool givenUp) {
-        if (readCount_ > kNoteColumns || stamp_ >= kGivenUpBit) {
+        if (readCount_ > kNoteColumns || stamp_ >= kGivenUpBit || !NotesHold()) {
             return;
         }
         if (noteStart_ == kNoNotes) {
@@ -645,6 +645,10 @@ private:
             note.Cuts[0] = kWholeColumn;
         }
     }
+
+    // The quick rejection by the change of work holds for fewer than a million shipments and
+    // changed cells; a move changes at most its fill row and two cells per shipment it meets.
+    bool NotesHold() const { return 3 * savedCells_.size() + nF_ + 16 < 1000000; }
 
     static constexpr std::size_t kNoteColumns = 3;
     static constexpr std::uint32_t kGivenUpBit = 0x80000000u;
