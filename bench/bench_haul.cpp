@@ -7,7 +7,10 @@
 //   areas (HaulSite.h): the improvement search and the exact plan of each instance in the same
 //   run. "moves" counts the search's tentative moves, "ratio" is search time / exact time,
 //   "gap_pct" how far the search's plan stays above the least work (first_gap_pct: its first
-//   plan), "estimate_s" the estimate the program makes before the search.
+//   plan), "estimate_s" the estimate the program makes before the search and
+//   "estimate_vs_search" that estimate over the time the search took.
+//   Sites of 12 × 12 to 30 × 30 blocks also beside a plain reference (see BM_SiteAssignment).
+//   Traced areas: routes round areas of 1,000 to 16,000 corners.
 //   Large site: 40 × 40 blocks, the whole assignment with the exact plan, and the search
 //   cancelled after 3 s; the longest wait between two turns of the window is how long a press
 //   on Cancel can go unanswered.
@@ -19,8 +22,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <random>
+#include <string>
+
+#include <unistd.h>
 
 #include "HaulSite.h"
 #include "core/common/Progress.h"
@@ -179,6 +187,9 @@ void SearchBesideExact(benchmark::State& state, const THaulProblem& p) {
     state.counters["gap_pct"] = (double(*PlanWorkMm(p, s.Plan)) - least) / least * 100;
     state.counters["first_gap_pct"] = (s.InitialWork * 1000 - least) / least * 100;
     state.counters["estimate_s"] = EstimateHaulSearchSeconds(p.Supply.size(), p.Demand.size());
+    state.counters["estimate_vs_search"] =
+        state.counters["estimate_s"] / std::max(searchSeconds / runs, 1e-9);
+    state.counters["exact_work_mm"] = least;
 }
 
 void BM_Assignment(benchmark::State& state) {
@@ -192,12 +203,96 @@ void MakeSite(TInputData& doc, int blocks) {
     doc.CalcCarry();
 }
 
+// The site as the plain reference (bench/haul_lp_reference.py) reads it: volumes, centroids
+// and impassable areas.
+void WriteReferenceSite(const TInputData& doc, const std::string& path) {
+    std::ofstream out(path);
+    out.precision(17);
+    const std::int32_t cuts = doc.CutBlockCount();
+    const std::int32_t fills = doc.BankBlockCount();
+    out << cuts << ' ' << fills << ' ' << doc.NotPassageAreas().size() << '\n';
+    for (std::int32_t i = 0; i < cuts; ++i) {
+        out << std::max(doc.GetCarryCutData(i)->CV[0], 0) << ' ';
+    }
+    out << '\n';
+    for (std::int32_t j = 0; j < fills; ++j) {
+        out << std::max(doc.GetCarryBankData(j)->BV, 0) << ' ';
+    }
+    out << '\n';
+    for (std::int32_t i = 0; i < cuts; ++i) {
+        out << doc.GetCarryCutData(i)->Cx << ' ' << doc.GetCarryCutData(i)->Cy << '\n';
+    }
+    for (std::int32_t j = 0; j < fills; ++j) {
+        out << doc.GetCarryBankData(j)->Bx << ' ' << doc.GetCarryBankData(j)->By << '\n';
+    }
+    for (const TNotPassageArea& area : doc.NotPassageAreas()) {
+        out << area.Points.size();
+        for (const TDoublePoint& p : area.Points) {
+            out << ' ' << p.X << ' ' << p.Y;
+        }
+        out << '\n';
+    }
+}
+
+struct TReference {
+    bool Ran = false;
+    double RouteSeconds = 0;
+    double LpSeconds = 0;
+    double Work = 0; // m³·m
+};
+
+// Runs the plain reference on the site; nothing when Debian's Python or SciPy is missing
+// (scripts/deps.sh scripts/packages-bench.txt installs them).
+TReference RunReference(const TInputData& doc, int blocks) {
+    const std::string site =
+        "/tmp/kavelto-bench-haul-site-" + std::to_string(::getpid()) + "-" + std::to_string(blocks) + ".txt";
+    WriteReferenceSite(doc, site);
+    const std::string command = "/usr/bin/python3 " KAVELTO_SOURCE_DIR "/bench/haul_lp_reference.py " + site;
+    TReference r;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        r.Ran = std::fscanf(pipe, "%lf %lf %lf", &r.RouteSeconds, &r.LpSeconds, &r.Work) == 3;
+        r.Ran = ::pclose(pipe) == 0 && r.Ran;
+    }
+    if (r.Ran) {
+        std::remove(site.c_str());
+    } else {
+        std::fprintf(stderr, "bench_haul: the reference did not run on %s\n", site.c_str());
+    }
+    return r;
+}
+
+// The whole haul calculation as kavelto-cli haul makes it — routes, then the improvement
+// search — beside the plain reference on the same site: its shortest routes over a visibility
+// graph in Python and the least-work linear program in SciPy. "vs_reference" is the ratio of
+// the two totals, "search_vs_lp" that of the assignments alone.
 void BM_SiteAssignment(benchmark::State& state) {
     TInputData doc;
-    MakeSite(doc, int(state.range(0)));
+    bench::BuildHaulSite(doc, int(state.range(0)));
+    const double t0 = ThreadSeconds();
+    doc.CalcCarry();
+    const double routeSeconds = ThreadSeconds() - t0;
     SearchBesideExact(state, doc.HaulProblem());
+    const double searchSeconds = state.counters["search_ms"] / 1e3;
+    state.counters["routes_ms"] = routeSeconds * 1e3;
+    const TReference ref = RunReference(doc, int(state.range(0)));
+    if (ref.Ran) {
+        state.counters["ref_routes_ms"] = ref.RouteSeconds * 1e3;
+        state.counters["ref_lp_ms"] = ref.LpSeconds * 1e3;
+        state.counters["vs_reference"] = (routeSeconds + searchSeconds) / (ref.RouteSeconds + ref.LpSeconds);
+        state.counters["search_vs_lp"] = searchSeconds / ref.LpSeconds;
+        state.counters["ref_work_vs_exact_pct"] =
+            (ref.Work * 1000 / state.counters["exact_work_mm"] - 1) * 100;
+    }
 }
-BENCHMARK(BM_SiteAssignment)->Arg(12)->Arg(20)->Arg(24)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SiteAssignment)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(24)
+    ->Arg(28)
+    ->Arg(30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The window's side of a long assignment: how long the user waits at most between two turns
 // of the window (when a press on Cancel is seen), and from Cancel to the end of the operation.
@@ -228,6 +323,71 @@ private:
     double longestGap_ = 0;
     double cancelledAt_ = -1;
 };
+
+// The impassable areas of a generated site traced finely, as from a survey: every edge cut into
+// pieces with their corners a few centimetres off the line, so that the areas hold `corners`
+// corners in all.
+std::vector<TNotPassageArea> TracedAreas(const std::vector<TNotPassageArea>& areas, std::size_t corners) {
+    std::size_t edges = 0;
+    for (const auto& a : areas) {
+        edges += a.Points.size();
+    }
+    const std::size_t pieces = std::max<std::size_t>(1, corners / std::max<std::size_t>(edges, 1));
+    std::mt19937 gen(5);
+    std::vector<TNotPassageArea> traced;
+    for (const auto& a : areas) {
+        TNotPassageArea t{a.Reserved, {}};
+        const std::size_t n = a.Points.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const TDoublePoint p = a.Points[k];
+            const TDoublePoint q = a.Points[(k + 1) % n];
+            for (std::size_t m = 0; m < pieces; ++m) {
+                const double f = double(m) / double(pieces);
+                const double off = m == 0 ? 0 : Uniform(gen, -0.05, 0.05);
+                t.Points.push_back({p.X + (q.X - p.X) * f + off, p.Y + (q.Y - p.Y) * f - off});
+            }
+        }
+        traced.push_back(std::move(t));
+    }
+    return traced;
+}
+
+// Routes of a 12 × 12-block site whose areas are traced with 1,000 to 16,000 corners: the time
+// per route (which grows with the corners, but less than with their square) and the longest
+// wait between two turns of the window, which bounds how long Cancel goes unanswered.
+void BM_RoutesTracedAreas(benchmark::State& state) {
+    TInputData doc;
+    bench::BuildHaulSite(doc, 12);
+    doc.SetNotPassageAreas(TracedAreas(doc.NotPassageAreas(), std::size_t(state.range(0))));
+    std::size_t corners = 0;
+    for (const auto& a : doc.NotPassageAreas()) {
+        corners += a.Points.size();
+    }
+    double seconds = 0;
+    double longestTurn = 0;
+    for (auto _ : state) {
+        TTimingProgress progress(1e9);
+        doc.SetProgress(&progress);
+        progress.Init();
+        const double t0 = ThreadSeconds();
+        doc.CalcCarry();
+        seconds = ThreadSeconds() - t0;
+        longestTurn = progress.LongestGap();
+        doc.SetProgress(nullptr);
+    }
+    const double routes = double(doc.CutBlockCount()) * double(doc.BankBlockCount());
+    state.counters["corners"] = double(corners);
+    state.counters["routes"] = routes;
+    state.counters["per_route_ms"] = seconds / std::max(routes, 1.0) * 1e3;
+    state.counters["routes_s"] = seconds;
+    state.counters["longest_turn_s"] = longestTurn;
+}
+BENCHMARK(BM_RoutesTracedAreas)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A site of 40 × 40 blocks: the whole assignment with the exact plan, and with the search
 // that the user cancels after 3 s.

@@ -2,8 +2,10 @@
 //                            [--no-inblock] [--exact]
 // Plans the haulage of a project: routes between every cut and fill block, then the least-work
 // assignment, and prints the haul table with the least possible work under it. --exact takes
-// the exact least-work plan instead of the improvement search.
+// the exact least-work plan instead of the improvement search. Long stages show how far they
+// are on standard error.
 
+#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <memory>
@@ -50,6 +52,61 @@ void PrintHaulTable(const TInputData& doc, std::ostream& out) {
         << FormatNumber("%.0n", table.SumWork) << '\n';
 }
 
+// A haul calculation of a large site or of areas with many corners runs for minutes. A stage
+// that has taken a few seconds is named on standard error, and from then on, every few
+// seconds, how far it is and — while it goes steadily forward — how long the rest should take
+// at the pace so far. The haul search's own estimate is in its title. Quick runs print
+// nothing, so that the output stays the table alone.
+class THaulConsoleProgress final : public TProgressBase {
+public:
+    explicit THaulConsoleProgress(std::ostream& out) : out_(out) {}
+
+protected:
+    void ShowTitle(const std::string& /*title*/) override {
+        stageStart_ = Clock::now();
+        lastShown_ = stageStart_;
+        titleShown_ = false;
+        steady_ = true;
+        lastPosition_ = Position();
+    }
+    void ShowBar() override {
+        const auto now = Clock::now();
+        // A stage sets its range and start after its title; going back later (the haul search
+        // starting again after an improvement) leaves the pace without meaning.
+        if (now - stageStart_ >= kQuiet && Position() < lastPosition_) {
+            steady_ = false;
+        }
+        lastPosition_ = Position();
+        if (now - stageStart_ < kQuiet || now - lastShown_ < kEvery) {
+            return;
+        }
+        lastShown_ = now;
+        if (!titleShown_) {
+            out_ << CurrentTitle() << '\n';
+            titleShown_ = true;
+        }
+        const double elapsed = std::chrono::duration<double>(now - stageStart_).count();
+        out_ << "  " << CounterText() << FormatNumber("（%d秒経過", std::int64_t(elapsed + 0.5));
+        const double total = double(BarMaximum()) - BarMinimum();
+        const double done = double(BarPosition()) - BarMinimum();
+        if (steady_ && done > 0 && total > done) {
+            out_ << FormatNumber("、残り約%d秒", std::int64_t(elapsed * (total - done) / done + 0.5));
+        }
+        out_ << "）" << std::endl;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds kQuiet{3};
+    static constexpr std::chrono::seconds kEvery{5};
+    std::ostream& out_;
+    Clock::time_point stageStart_ = Clock::now();
+    Clock::time_point lastShown_ = stageStart_;
+    bool titleShown_ = false;
+    bool steady_ = true;
+    int lastPosition_ = 0;
+};
+
 std::optional<TDoublePoint> ParseControlPoint(const std::string& text) {
     const auto comma = text.find(',');
     const auto x = comma == std::string::npos ? std::nullopt : ParseRealTrimmed(text.substr(0, comma));
@@ -93,7 +150,7 @@ void RegisterHaul(CLI::App& app) {
                   "Take the exact least-work plan instead of the improvement search");
     cmd->callback([options] {
         TFixedPrompter prompter(TMsgButton::Cancel, std::cerr);
-        TNullProgress progress;
+        THaulConsoleProgress progress(std::cerr);
         TInputData doc;
         doc.SetPrompter(&prompter);
         doc.SetProgress(&progress);

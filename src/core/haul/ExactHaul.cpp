@@ -56,17 +56,12 @@ THaulExact SolveHaulExact(const THaulProblem& problem) {
     THaulExact result;
     const std::size_t nC = problem.Supply.size();
     const std::size_t nF = problem.Demand.size();
-    result.Plan.assign(nC * nF, 0);
-
-    std::vector<std::int64_t> cost(nC * nF);
     std::int64_t costliest = 0;
-    for (std::size_t k = 0; k < cost.size(); ++k) {
+    for (std::size_t k = 0; k < nC * nF; ++k) {
         const std::optional<std::int64_t> mm = LengthMm(problem.Cost[k]);
         if (!mm) {
-            result.Plan.clear();
             return result;
         }
-        cost[k] = *mm;
         costliest = std::max(costliest, *mm < 0 ? -*mm : *mm);
     }
     std::int64_t supply = 0;
@@ -80,11 +75,11 @@ THaulExact SolveHaulExact(const THaulProblem& problem) {
     const auto nodes = std::int64_t(nC + nF + 1);
     if (costliest > 0 &&
         (std::min(supply, demand) > kExactLimit / costliest || nodes > kExactLimit / 8 / costliest)) {
-        result.Plan.clear();
         return result;
     }
     result.Solved = true;
     if (nC == 0 || nF == 0 || supply == 0 || demand == 0) {
+        result.Plan.assign(nC * nF, 0);
         return result;
     }
 
@@ -105,7 +100,7 @@ THaulExact SolveHaulExact(const THaulProblem& problem) {
     TGraph::ArcMap<std::int64_t> costs(graph);
     for (std::size_t i = 0; i < nC; ++i) {
         for (std::size_t j = 0; j < nF; ++j) {
-            costs[graph.addArc(cuts[i], fills[j])] = cost[i * nF + j];
+            costs[graph.addArc(cuts[i], fills[j])] = *LengthMm(problem.Cost[i * nF + j]);
         }
     }
     if (supply != demand) {
@@ -128,13 +123,14 @@ THaulExact SolveHaulExact(const THaulProblem& problem) {
     if (simplex.run() != decltype(simplex)::OPTIMAL) {
         // Cannot happen: every cut reaches every fill and the totals are made to balance.
         result.Solved = false;
-        result.Plan.clear();
         return result;
     }
+    result.Plan.assign(nC * nF, 0);
     for (std::size_t k = 0; k < nC * nF; ++k) {
-        const std::int64_t x = simplex.flow(TGraph::arcFromId(int(k)));
+        const TGraph::Arc arc = TGraph::arcFromId(int(k));
+        const std::int64_t x = simplex.flow(arc);
         result.Plan[k] = x;
-        result.WorkMm += x * cost[k];
+        result.WorkMm += x * costs[arc];
     }
     return result;
 }

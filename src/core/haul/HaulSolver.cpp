@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -94,9 +95,12 @@ public:
     TSolver(const THaulProblem& p, IProgress& progress, std::string searchTitle)
         : p_(p), progress_(progress), searchTitle_(std::move(searchTitle)), nC_(p.Supply.size()),
           nF_(p.Demand.size()), cells_(nC_ * nF_), rowFill_(nC_ * nF_), rowPos_(nC_ * nF_), rowReady_(nC_, 0),
-          colStart_(nF_ + 1, 0), added_(nF_, 0) {
+          colStart_(nF_ + 1, 0), added_(nF_, 0), cellStamp_(nC_ * nF_, 0), fillStamp_(nC_ * nF_, 0),
+          colStamp_(nF_, 0) {
+        costByFill_.resize(nC_ * nF_);
         for (std::size_t k = 0; k < cells_.size(); ++k) {
             cells_[k].Cost = p.Cost[k];
+            costByFill_[(k % nF_) * nC_ + k / nF_] = p.Cost[k];
         }
         // With no negative volume and no negative or endless cost every term of the total is
         // nonnegative, and the rounding error of the sum is bounded by far less than a
@@ -239,8 +243,23 @@ private:
     // shipments (ascending cells), and it differs from the old saved plan at most in the
     // cells of the move.
     void SavePlan(std::vector<std::size_t>& shipments) {
+        // The rows and columns the move changed: what moves tried before read there is stale.
+        ++stamp_;
+        for (const TChange& change : undo_) {
+            cellStamp_[change.Cell] = stamp_;
+            fillStamp_[(change.Cell % nF_) * nC_ + change.Cell / nF_] = stamp_;
+            colStamp_[change.Cell % nF_] = stamp_;
+        }
         ClearMove();
         savedCells_.swap(shipments);
+        // The running total after each shipment, summed as Evaluate sums: a move's total
+        // starts from the one before its first changed cell.
+        prefix_.resize(savedCells_.size() + 1);
+        prefix_[0] = 0;
+        for (std::size_t a = 0; a < savedCells_.size(); ++a) {
+            const TCell& cell = cells_[savedCells_[a]];
+            prefix_[a + 1] = prefix_[a] + cell.Cost * double(cell.X);
+        }
         // Which cuts ship to each fill, ascending, as one list per fill.
         std::fill(colStart_.begin(), colStart_.end(), 0u);
         for (const std::size_t cell : savedCells_) {
@@ -266,19 +285,20 @@ private:
         MergeSort(saved_, CompareItems, sortBuffer_);
     }
 
-    // The total work of the plan in the cells, summed over its shipments in cut-then-fill order (so
-    // that the same plan always gives the same total to the last bit); its shipments go to
-    // shipments. Only the cells of the move can differ from the saved plan.
-    double Evaluate(std::vector<std::size_t>& shipments) {
+    // The cells of the move, ascending and each once.
+    void ChangedCells() {
         changed_.clear();
         for (const TChange& change : undo_) {
             changed_.push_back(change.Cell);
         }
         std::sort(changed_.begin(), changed_.end());
         changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-        shipments.clear();
-        double total = 0;
-        std::size_t a = 0;
+    }
+
+    // Calls f(cell) in ascending order for every cell that may hold a shipment of the plan in
+    // the cells: the saved shipments from place a on, merged with the cells of the move.
+    template <typename F>
+    void MergedCells(std::size_t a, F&& f) const {
         std::size_t b = 0;
         while (a < savedCells_.size() || b < changed_.size()) {
             std::size_t cell;
@@ -290,13 +310,39 @@ private:
                     ++a;
                 }
             }
+            f(cell);
+        }
+    }
+
+    // The total work of the plan in the cells, summed over its shipments in cut-then-fill order
+    // (so that the same plan always gives the same total to the last bit). Only the cells of
+    // the move can differ from the saved plan, so the sum up to the first of them is the saved
+    // plan's.
+    double Evaluate() {
+        ChangedCells();
+        std::size_t a = 0;
+        if (!changed_.empty()) {
+            a = std::size_t(std::lower_bound(savedCells_.begin(), savedCells_.end(), changed_.front()) -
+                            savedCells_.begin());
+        }
+        double total = prefix_[a];
+        MergedCells(a, [&](std::size_t cell) {
             const std::int64_t v = cells_[cell].X;
             if (v != 0) {
                 total += cells_[cell].Cost * double(v);
+            }
+        });
+        return total;
+    }
+
+    // The shipments of the plan in the cells, ascending; changed_ holds the cells of the move.
+    void Shipments(std::vector<std::size_t>& shipments) const {
+        shipments.clear();
+        MergedCells(0, [&](std::size_t cell) {
+            if (cells_[cell].X != 0) {
                 shipments.push_back(cell);
             }
-        }
-        return total;
+        });
     }
 
     // Whether the move left every cell as the saved plan has it: then its total is the saved
@@ -343,22 +389,29 @@ private:
             progress_.SetMax(barMax);
             progress_.SetPosition(barMax - ProgressValue(ptr));
         };
+        bool known = false; // the move was not tried: it is known to bring nothing
         for (;;) {
             bool keep = false;
+            bool notable = false; // rejected for reasons that hold while its reads hold
             double total = 0;
             if (k == 0) {
-                total = Evaluate(shipments);
+                total = Evaluate();
                 keep = true;
+            } else if (known) {
             } else if (moved) {
                 // A move whose change of work is clearly positive cannot bring the summed
                 // total below the best, nor can a move that changed nothing: the full sum, in
                 // its fixed order, is needed only for the others.
                 const bool worse = quickReject_ && savedCells_.size() + undo_.size() < 1000000 &&
                                    delta_ > 1e-9 * (best + deltaSize_);
-                if (!worse && !Unchanged()) {
-                    total = Evaluate(shipments);
+                if (worse || Unchanged()) {
+                    notable = true;
+                } else {
+                    total = Evaluate();
                     keep = total < best;
                 }
+            } else {
+                notable = true;
             }
             if (keep) {
                 best = total;
@@ -368,11 +421,15 @@ private:
                     ++sol_.Improvements;
                 }
                 bestShown = false;
+                Shipments(shipments);
                 SavePlan(shipments);
                 ptr = static_cast<std::int64_t>(saved_.size()) - 1;
                 offset = 0;
                 barMax = ProgressValue(ptr);
             } else {
+                if (notable) {
+                    Remember(!moved);
+                }
                 Undo();
                 offset = offset + 1 == nF_ ? 0 : offset + 1;
                 if (offset == 0) {
@@ -390,7 +447,10 @@ private:
             if (ptr < 0) {
                 break;
             }
-            moved = TryMove(saved_[std::size_t(ptr)], offset);
+            const TItem& e = saved_[std::size_t(ptr)];
+            bool discarded = false;
+            known = KnownToFail(e, offset, discarded);
+            moved = known ? !discarded : TryMove(e, offset);
             if (!moved) {
                 ++sol_.Discarded;
             }
@@ -408,6 +468,8 @@ private:
         const auto r = std::size_t(e.Cut);
         const auto c = std::size_t(e.Fill);
         std::int64_t amount = X(r, c);
+        readCount_ = 0;
+        readCutCount_ = 0;
         Set(Cell(r, c), 0);
         const std::int32_t* R = RowOrder(r);
         const std::int32_t* pos = &rowPos_[r * nF_];
@@ -421,7 +483,9 @@ private:
 
         std::size_t q = offset;
         std::size_t idle = 0; // fills visited in a row that took nothing
+        readLen_ = 0;
         while (amount > 0) {
+            readLen_ += readLen_ < nF_ ? 1 : 0;
             const auto j = std::size_t(R[q]);
             const std::int64_t free = std::int64_t(p_.Demand[j]) - X(r, j);
             if (free > 0) {
@@ -440,6 +504,16 @@ private:
         }
 
         // The fills that got more, in the row's cost order: a handful, sorted by insertion.
+        // Their columns are what the rest of the move reads besides the moved shipment's.
+        readCount_ = 0;
+        for (const std::size_t z : touched_) {
+            if (added_[z] > 0) {
+                if (readCount_ < kNoteColumns) {
+                    readCols_[readCount_] = R[z];
+                }
+                ++readCount_;
+            }
+        }
         std::size_t* order = order_.data();
         for (std::size_t n = 0; n < touched_.size(); ++n) {
             std::size_t m = n;
@@ -456,14 +530,21 @@ private:
             const auto j = std::size_t(R[z]);
             TItem* candidates = candidates_.data();
             std::size_t count = 0;
+            const double* toC = &costByFill_[c * nC_];
             for (std::uint32_t k = colStart_[j]; k < colStart_[j + 1]; ++k) {
                 const auto i = std::size_t(colCuts_[k]);
                 if (i != r) {
-                    candidates[count++] = {Cost(i, c) - colCosts_[k], colCuts_[k],
-                                           static_cast<std::int32_t>(j)};
+                    candidates[count++] = {toC[i] - colCosts_[k], colCuts_[k], static_cast<std::int32_t>(j)};
                 }
             }
-            MergeSort(candidates, count, CompareItems, sortBuffer_.data());
+            // Mostly one or two candidates: the sort's own first step, without its call.
+            if (count == 2) {
+                if (CompareItems(candidates[1], candidates[0]) < 0) {
+                    std::swap(candidates[0], candidates[1]);
+                }
+            } else if (count > 2) {
+                MergeSort(candidates, count, CompareItems, sortBuffer_.data());
+            }
             std::size_t w = 0;
             do {
                 if (w == count) {
@@ -474,11 +555,112 @@ private:
                 Set(Cell(i, j), X(i, j) - t);
                 added_[z] -= t;
                 Set(Cell(i, c), X(i, c) + t);
+                if (readCutCount_ < kNoteColumns) {
+                    readCuts_[readCutCount_] = candidates[w].Cut;
+                }
+                ++readCutCount_;
                 ++w;
             } while (added_[z] != 0);
         }
         return true;
     }
+
+    // What the search knows of the moves it tried. A move that brought nothing on one saved
+    // plan brings the same nothing on a later one as long as nothing it read has changed: the
+    // shipment it took off, the cells of that cut the refill looked at, the columns where other
+    // cuts gave way and those cuts' cells at the shipment's fill. Its change of work is then
+    // the same to the bit, and the best total only fell. Such a move is counted but not tried
+    // again. Moves rejected by the full sum are not noted: that sum runs over every shipment.
+    bool KnownToFail(const TItem& e, std::size_t offset, bool& givenUp) {
+        const auto r = std::size_t(e.Cut);
+        const auto c = std::size_t(e.Fill);
+        moveCell_ = Cell(r, c);
+        moveOffset_ = offset;
+        if (moveCell_ != noteCell_) {
+            noteCell_ = moveCell_;
+            const auto it = noteBlock_.find(moveCell_);
+            noteStart_ = it == noteBlock_.end() ? kNoNotes : it->second;
+        }
+        if (noteStart_ == kNoNotes || !NotesHold()) {
+            return false;
+        }
+        const TMoveNote& note = notes_[noteStart_ + offset];
+        const std::uint32_t stamp = note.Stamp & ~kGivenUpBit;
+        if (stamp == 0 || cellStamp_[moveCell_] > stamp) {
+            return false;
+        }
+        // The refill read the cut's cells from the offset on, in its cost order.
+        const std::int32_t* R = &rowFill_[r * nF_];
+        const std::uint32_t* row = &cellStamp_[r * nF_];
+        for (std::size_t n = 0, q = offset; n < std::size_t(note.Len); ++n) {
+            if (row[std::size_t(R[q])] > stamp) {
+                return false;
+            }
+            q = q + 1 == nF_ ? 0 : q + 1;
+        }
+        for (const std::int32_t j : note.Cols) {
+            if (j >= 0 && colStamp_[std::size_t(j)] > stamp) {
+                return false;
+            }
+        }
+        // The cuts that gave way took soil to the shipment's fill: their cells there.
+        if (note.Cuts[0] == kWholeColumn) {
+            if (colStamp_[c] > stamp) {
+                return false;
+            }
+        } else {
+            const std::uint32_t* column = &fillStamp_[c * nC_];
+            for (const std::int32_t i : note.Cuts) {
+                if (i >= 0 && column[std::size_t(i)] > stamp) {
+                    return false;
+                }
+            }
+        }
+        givenUp = (note.Stamp & kGivenUpBit) != 0;
+        return true;
+    }
+
+    // Notes the move just tried (moveCell_, moveOffset_) as bringing nothing on the saved plan.
+    void Remember(bool givenUp) {
+        if (readCount_ > kNoteColumns || stamp_ >= kGivenUpBit || !NotesHold()) {
+            return;
+        }
+        if (noteStart_ == kNoNotes) {
+            // The notes are a help, not a need: past a limit, moves are simply tried again.
+            if (notes_.size() + nF_ > kMaxNotes) {
+                return;
+            }
+            noteStart_ = notes_.size();
+            notes_.resize(notes_.size() + nF_);
+            noteBlock_.emplace(moveCell_, noteStart_);
+        }
+        TMoveNote& note = notes_[noteStart_ + moveOffset_];
+        note.Stamp = stamp_ | (givenUp ? kGivenUpBit : 0u);
+        note.Len = static_cast<std::int32_t>(readLen_);
+        for (std::size_t n = 0; n < kNoteColumns; ++n) {
+            note.Cols[n] = n < readCount_ ? readCols_[n] : -1;
+            note.Cuts[n] = n < readCutCount_ ? readCuts_[n] : -1;
+        }
+        if (readCutCount_ > kNoteColumns) {
+            note.Cuts[0] = kWholeColumn;
+        }
+    }
+
+    // The quick rejection by the change of work holds for fewer than a million shipments and
+    // changed cells; a move changes at most its fill row and two cells per shipment it meets.
+    bool NotesHold() const { return 3 * savedCells_.size() + nF_ + 16 < 1000000; }
+
+    static constexpr std::size_t kNoteColumns = 3;
+    static constexpr std::uint32_t kGivenUpBit = 0x80000000u;
+    static constexpr std::size_t kNoNotes = SIZE_MAX;
+    static constexpr std::size_t kMaxNotes = std::size_t(1) << 21; // 64 MB
+    static constexpr std::int32_t kWholeColumn = -2;
+    struct TMoveNote {
+        std::uint32_t Stamp = 0; // the saved plan it was tried on (0: never); top bit: given up
+        std::int32_t Len = 0;    // places of the cut's cost order the refill read
+        std::int32_t Cols[kNoteColumns] = {-1, -1, -1}; // fills where other cuts gave way
+        std::int32_t Cuts[kNoteColumns] = {-1, -1, -1}; // those cuts, or kWholeColumn
+    };
 
     const THaulProblem& p_;
     IProgress& progress_;
@@ -512,6 +694,24 @@ private:
     std::vector<TItem> candidates_;
     std::vector<TItem> sortBuffer_;
     std::vector<std::size_t> changed_;
+    std::vector<double> prefix_{0.0}; // running total of the saved plan's shipments
+    // Notes on moves tried: per shipment one note per offset, found by the shipment's cell.
+    std::uint32_t stamp_ = 0;              // saved plans so far
+    std::vector<std::uint32_t> cellStamp_; // the saved plan that last changed each cell
+    std::vector<std::uint32_t> fillStamp_; // ... fill-major, as a fill's cells are looked at
+    std::vector<std::uint32_t> colStamp_;  // ... any cell of each fill
+    std::unordered_map<std::size_t, std::size_t> noteBlock_;
+    std::vector<TMoveNote> notes_;
+    std::size_t noteCell_ = SIZE_MAX;
+    std::size_t noteStart_ = kNoNotes;
+    std::size_t moveCell_ = 0;
+    std::size_t moveOffset_ = 0;
+    std::int32_t readCols_[kNoteColumns] = {-1, -1, -1};
+    std::size_t readCount_ = 0;
+    std::int32_t readCuts_[kNoteColumns] = {-1, -1, -1};
+    std::size_t readCutCount_ = 0;
+    std::size_t readLen_ = 0;
+    std::vector<double> costByFill_; // fill-major: the costs of one fill from every cut side by side
     THaulSolution sol_;
 };
 
@@ -527,34 +727,72 @@ THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress, in
 
 double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills) {
     constexpr double kMovesPerPairSquared = 0.009;
-    constexpr double kSecondsPerMove = 130e-9;
+    constexpr double kSecondsPerMove = 45e-9;
     const double pairs = double(cuts) * double(fills);
     return kMovesPerPairSquared * pairs * pairs * kSecondsPerMove;
 }
 
 namespace {
 
-// The first route record of each pair of blocks, as the assignment reads the routes.
+// The first route record of each pair of blocks, as the assignment reads the routes. The route
+// calculation leaves one record per pair, cut by cut and fill by fill in list order: then the
+// record of cut i and fill j is found by its place. Any other list (a file that was edited or
+// damaged) is looked up through its pairs sorted by block numbers: a few bytes per pair where a
+// hash table of millions of pairs would take hundreds of megabytes.
 class TRouteLookup {
 public:
-    explicit TRouteLookup(const std::vector<TCarrySoilData>& routes) : routes_(routes) {
-        first_.reserve(routes.size());
-        for (std::size_t k = 0; k < routes.size(); ++k) {
-            first_.emplace(Key(routes[k].CNo, routes[k].BNo), k);
+    TRouteLookup(const std::vector<TCarrySoilData>& routes, const std::vector<TCarryCutData>& cuts,
+                 const std::vector<TCarryBankData>& fills)
+        : routes_(routes), nF_(fills.size()) {
+        inPlace_ = routes.size() == cuts.size() * fills.size() && Distinct(cuts) && Distinct(fills);
+        for (std::size_t k = 0; k < routes.size() && inPlace_; ++k) {
+            inPlace_ = routes[k].CNo == cuts[k / nF_].Num && routes[k].BNo == fills[k % nF_].Num;
         }
+        if (inPlace_) {
+            return;
+        }
+        sorted_.reserve(routes.size());
+        for (std::size_t k = 0; k < routes.size(); ++k) {
+            sorted_.push_back({Key(routes[k].CNo, routes[k].BNo), static_cast<std::uint32_t>(k)});
+        }
+        // Stable: the first record of a pair stays first among its equals.
+        std::stable_sort(sorted_.begin(), sorted_.end(),
+                         [](const TEntry& x, const TEntry& y) { return x.Key < y.Key; });
     }
 
-    const TCarrySoilData* Find(std::int32_t cut, std::int32_t fill) const {
-        const auto it = first_.find(Key(cut, fill));
-        return it == first_.end() ? nullptr : &routes_[it->second];
+    // The route of cut i and fill j of the lists given, with their block numbers.
+    const TCarrySoilData* Find(std::size_t i, std::size_t j, std::int32_t cut, std::int32_t fill) const {
+        if (inPlace_) {
+            return &routes_[i * nF_ + j];
+        }
+        const std::uint64_t key = Key(cut, fill);
+        const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
+                                         [](const TEntry& e, std::uint64_t k) { return e.Key < k; });
+        return it == sorted_.end() || it->Key != key ? nullptr : &routes_[it->Index];
     }
 
 private:
+    struct TEntry {
+        std::uint64_t Key;
+        std::uint32_t Index;
+    };
+    template <typename T>
+    static bool Distinct(const std::vector<T>& list) {
+        std::vector<std::int32_t> nums;
+        nums.reserve(list.size());
+        for (const T& e : list) {
+            nums.push_back(e.Num);
+        }
+        std::sort(nums.begin(), nums.end());
+        return std::adjacent_find(nums.begin(), nums.end()) == nums.end();
+    }
     static std::uint64_t Key(std::int32_t cut, std::int32_t fill) {
         return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
     }
     const std::vector<TCarrySoilData>& routes_;
-    std::unordered_map<std::uint64_t, std::size_t> first_;
+    std::size_t nF_;
+    bool inPlace_ = false;
+    std::vector<TEntry> sorted_;
 };
 
 THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::vector<TCarryBankData>& fills,
@@ -581,7 +819,7 @@ THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::
     problem.Cost.assign(nC * nF, 0.0);
     for (std::size_t i = 0; i < nC; ++i) {
         for (std::size_t j = 0; j < nF; ++j) {
-            if (const TCarrySoilData* r = routes.Find(cuts[i].Num, fills[j].Num)) {
+            if (const TCarrySoilData* r = routes.Find(i, j, cuts[i].Num, fills[j].Num)) {
                 problem.Cost[i * nF + j] = r->Lng;
             }
         }
@@ -603,7 +841,8 @@ double SummedWork(const THaulProblem& problem, const std::vector<std::int64_t>& 
 } // namespace
 
 THaulProblem TInputData::HaulProblem() const {
-    return MakeHaulProblem(FCarryCutList, FCarryBankList, TRouteLookup(FAllCarryList));
+    return MakeHaulProblem(FCarryCutList, FCarryBankList,
+                           TRouteLookup(FAllCarryList, FCarryCutList, FCarryBankList));
 }
 
 double TInputData::HaulSearchSeconds() const {
@@ -642,7 +881,7 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
 
     const std::size_t nC = FCarryCutList.size();
     const std::size_t nF = FCarryBankList.size();
-    const TRouteLookup routes(FAllCarryList);
+    const TRouteLookup routes(FAllCarryList, FCarryCutList, FCarryBankList);
     const THaulProblem problem = MakeHaulProblem(FCarryCutList, FCarryBankList, routes);
 
     // The hauls inside blocks are part of every plan's work.
@@ -673,7 +912,7 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
         progress.ProcessEvents();
         least = SolveHaulExact(problem);
         if (least.Solved) {
-            planCells = least.Plan;
+            planCells = std::move(least.Plan);
             progress.Message(FormatNumber("総仕事量 ＝ %.0n", SummedWork(problem, planCells)));
         }
     }
@@ -705,7 +944,7 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
             }
             const TCarryBankData& fill = FCarryBankList[j];
             TCarrySoilData h = NewCarrySoilData(fill.Num, cut.Num, fill.BPos(), cut.CPos());
-            if (const TCarrySoilData* r = routes.Find(cut.Num, fill.Num)) {
+            if (const TCarrySoilData* r = routes.Find(i, j, cut.Num, fill.Num)) {
                 h.Lng = r->Lng;
                 h.LineList = r->LineList;
             }

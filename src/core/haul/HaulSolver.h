@@ -50,9 +50,11 @@ struct THaulSolution {
 THaulSolution SolveHaulPlan(const THaulProblem& problem, IProgress& progress, int estimateMinutes = 0);
 
 // How long the improvement search is expected to take, in seconds, before it starts. Its
-// moves grow with the square of the number of cut × fill pairs (about 0.009 × pairs² on
-// generated sites of 12 × 12 to 28 × 28 blocks), at about 130 ns each on the machines the
-// program is built on; the estimate is meant to tell seconds from minutes, not to the second.
+// moves grow with the square of the number of cut × fill pairs (0.009 × pairs² to within a
+// fifth on generated sites of 20 × 20 to 30 × 30 blocks), at about 45 ns each on the machines
+// the program is built on, most of them counted from notes rather than tried (measured with
+// bench_haul: 38–50 ns). Searches of a second and more come within a factor of 1.5 of it;
+// shorter ones, which nobody is asked about, within a factor of 3.
 double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills);
 
 } // namespace kavelto

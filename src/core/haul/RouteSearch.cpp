@@ -3,6 +3,7 @@
 #include "core/haul/HaulSolver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -39,14 +40,186 @@ bool Overlap(const TBox& a, const TBox& b) {
     return a.MinX <= b.MaxX && b.MinX <= a.MaxX && a.MinY <= b.MaxY && b.MinY <= a.MaxY;
 }
 
+// The edges of one area with many corners, filed by the cells of a square grid over the area's
+// box that their boxes cover. A crossing found by SegmentCross lies in the boxes of both
+// segments and, to far less than a cell, on the searched segment: so only the cells along
+// that segment (one more row or column each side) can hold an edge it crosses. A segment
+// then meets about the square root of the area's edges instead of all of them.
+class TEdgeGrid {
+public:
+    // Areas with fewer corners are scanned edge by edge: that is quicker than any filing.
+    static constexpr std::size_t kMinCorners = 48;
+
+    void Build(const std::vector<TDoublePoint>& pts, const TBox& box) {
+        const std::size_t n = pts.size();
+        usable_ = false;
+        if (n < kMinCorners) {
+            return;
+        }
+        const double w = box.MaxX - box.MinX;
+        const double h = box.MaxY - box.MinY;
+        // Cells about as long as the edges, so that a cell on the outline holds one or two of
+        // them; but no more cells than a few per corner, however thin the outline.
+        double outline = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            outline += Distance(pts[k], pts[(k + 1) % n]);
+        }
+        double cell = std::max(1.5 * outline / double(n), std::sqrt(w * h / (8.0 * double(n))));
+        cell = std::max({cell, w / 4096, h / 4096});
+        const double scale = std::fabs(box.MinX) + std::fabs(box.MinY) + w + h;
+        // A cell below the coordinates' own precision would not hold a crossing's error.
+        if (!(cell > 1e-9 * scale) || !std::isfinite(scale)) {
+            return;
+        }
+        x0_ = box.MinX;
+        y0_ = box.MinY;
+        cell_ = cell;
+        nx_ = std::int32_t(w / cell) + 1;
+        ny_ = std::int32_t(h / cell) + 1;
+        // Two passes: count the edges of each cell, then file them.
+        start_.assign(std::size_t(nx_) * std::size_t(ny_) + 1, 0);
+        std::size_t filed = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < n; ++k) {
+                const TBox e = BoxOf(pts[k], pts[(k + 1) % n]);
+                const std::int32_t cx0 = Col(e.MinX), cx1 = Col(e.MaxX);
+                const std::int32_t cy0 = Row(e.MinY), cy1 = Row(e.MaxY);
+                if (pass == 0) {
+                    filed += std::size_t(cx1 - cx0 + 1) * std::size_t(cy1 - cy0 + 1);
+                    // Long edges across most of the area: filing them would cost more than
+                    // it saves.
+                    if (filed > 16 * n) {
+                        return;
+                    }
+                }
+                for (std::int32_t cy = cy0; cy <= cy1; ++cy) {
+                    for (std::int32_t cx = cx0; cx <= cx1; ++cx) {
+                        const std::size_t c = std::size_t(cy) * std::size_t(nx_) + std::size_t(cx);
+                        if (pass == 0) {
+                            ++start_[c + 1];
+                        } else {
+                            edges_[fill_[c]++] = static_cast<std::int32_t>(k);
+                        }
+                    }
+                }
+            }
+            if (pass == 0) {
+                for (std::size_t c = 1; c < start_.size(); ++c) {
+                    start_[c] += start_[c - 1];
+                }
+                edges_.resize(filed);
+                fill_.assign(start_.begin(), start_.end() - 1);
+            }
+        }
+        fill_.clear();
+        fill_.shrink_to_fit();
+        seen_.assign(n, 0);
+        edgeBoxes_.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            edgeBoxes_[k] = BoxOf(pts[k], pts[(k + 1) % n]);
+        }
+        usable_ = true;
+    }
+
+    bool Usable() const { return usable_; }
+
+    // Calls f(k) once for every edge k that may cross the segment P1P2; stops early when f
+    // returns true.
+    template <typename F>
+    void Near(TDoublePoint P1, TDoublePoint P2, F&& f) const {
+        if (++visit_ == 0) {
+            std::fill(seen_.begin(), seen_.end(), 0u);
+            visit_ = 1;
+        }
+        const TBox s = BoxOf(P1, P2);
+        const double dx = P2.X - P1.X;
+        const double dy = P2.Y - P1.Y;
+        const bool steep = std::fabs(dy) > std::fabs(dx);
+        // Along the longer side of the segment's box, cell by cell; across, the cells that the
+        // segment passes in that strip and one more each side.
+        const std::int32_t a0 = steep ? Row(s.MinY) : Col(s.MinX);
+        const std::int32_t a1 = steep ? Row(s.MaxY) : Col(s.MaxX);
+        const std::int32_t bMin = steep ? Col(s.MinX) : Row(s.MinY);
+        const std::int32_t bMax = steep ? Col(s.MaxX) : Row(s.MaxY);
+        for (std::int32_t a = a0; a <= a1; ++a) {
+            std::int32_t b0 = bMin;
+            std::int32_t b1 = bMax;
+            if (dx != 0 || dy != 0) {
+                const double lo = steep ? y0_ + a * cell_ : x0_ + a * cell_;
+                const double u0 = std::max(lo, steep ? s.MinY : s.MinX);
+                const double u1 = std::min(lo + cell_, steep ? s.MaxY : s.MaxX);
+                const double v0 = steep ? P1.X + dx * ((u0 - P1.Y) / dy) : P1.Y + dy * ((u0 - P1.X) / dx);
+                const double v1 = steep ? P1.X + dx * ((u1 - P1.Y) / dy) : P1.Y + dy * ((u1 - P1.X) / dx);
+                const std::int32_t c0 = steep ? Col(std::min(v0, v1)) : Row(std::min(v0, v1));
+                const std::int32_t c1 = steep ? Col(std::max(v0, v1)) : Row(std::max(v0, v1));
+                b0 = std::max(bMin, c0 - 1);
+                b1 = std::min(bMax, c1 + 1);
+            }
+            for (std::int32_t b = b0; b <= b1; ++b) {
+                const std::size_t c = steep ? std::size_t(a) * std::size_t(nx_) + std::size_t(b)
+                                            : std::size_t(b) * std::size_t(nx_) + std::size_t(a);
+                for (std::uint32_t q = start_[c]; q < start_[c + 1]; ++q) {
+                    const auto k = std::size_t(edges_[q]);
+                    // A crossing lies in the boxes of both: an edge whose box misses the
+                    // segment's is not crossed.
+                    if (seen_[k] != visit_) {
+                        seen_[k] = visit_;
+                        if (Overlap(edgeBoxes_[k], s) && f(k)) {
+                            return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+private:
+    // The cell's column of x, the nearest one outside the grid (and the first for a point that
+    // is not a number).
+    std::int32_t Col(double x) const {
+        const double c = std::floor((x - x0_) / cell_);
+        return c >= 0 ? (c >= nx_ ? nx_ - 1 : std::int32_t(c)) : 0;
+    }
+    std::int32_t Row(double y) const {
+        const double c = std::floor((y - y0_) / cell_);
+        return c >= 0 ? (c >= ny_ ? ny_ - 1 : std::int32_t(c)) : 0;
+    }
+
+    bool usable_ = false;
+    double x0_ = 0, y0_ = 0, cell_ = 1;
+    std::int32_t nx_ = 1, ny_ = 1;
+    std::vector<std::uint32_t> start_; // per cell, row by row: first of its edges in edges_
+    std::vector<std::int32_t> edges_;
+    std::vector<std::uint32_t> fill_;
+    std::vector<TBox> edgeBoxes_;
+    mutable std::vector<std::uint32_t> seen_; // per edge: the query that last met it
+    mutable std::uint32_t visit_ = 0;
+};
+
+// The summands of the signed area, as AreaWithout adds them, in absolute value: a bound for
+// the rounding of that sum.
+double AreaTermSize(const std::vector<TDoublePoint>& pts) {
+    double sum = 0;
+    const std::size_t n = pts.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const TDoublePoint& a = pts[k];
+        const TDoublePoint& b = pts[(k + n - 1) % n];
+        sum += std::fabs((a.X + b.X) * (a.Y - b.Y));
+    }
+    return sum;
+}
+
 class TRouteSearcher {
 public:
-    TRouteSearcher(const std::vector<TNotPassageArea>& areas, std::size_t limit)
-        : areas_(areas), limit_(limit) {
+    TRouteSearcher(const std::vector<TNotPassageArea>& areas, std::size_t limit, TRouteScan scan)
+        : areas_(areas), limit_(limit), indexed_(scan == TRouteScan::Indexed) {
         const std::size_t n = areas.size();
         boxes_.resize(n);
         full_.resize(n);
+        termSize_.resize(n);
         without_.resize(n);
+        withoutDone_.resize(n);
+        grids_.resize(n);
         for (std::size_t a = 0; a < n; ++a) {
             const auto& pts = areas[a].Points;
             if (!pts.empty()) {
@@ -58,12 +231,16 @@ public:
                     box.MaxY = std::max(box.MaxY, p.Y);
                 }
                 boxes_[a] = box;
+                if (indexed_) {
+                    grids_[a].Build(pts, box);
+                }
             }
             full_[a] = AreaWithout(pts, -1);
-            without_[a].resize(pts.size());
-            for (std::size_t k = 0; k < pts.size(); ++k) {
-                without_[a][k] = AreaWithout(pts, static_cast<std::int32_t>(k));
-            }
+            termSize_[a] = AreaTermSize(pts);
+            // The area without each corner is worked out when first asked for: most corners
+            // never are, and each costs a pass round the area.
+            without_[a].assign(pts.size(), 0);
+            withoutDone_[a].assign(pts.size(), 0);
             vertexTotal_ += pts.size();
         }
     }
@@ -124,10 +301,54 @@ private:
         if (n == 0 || v.Num < 0 || v.Num >= n) {
             return 0;
         }
-        return without_[std::size_t(v.Area)][std::size_t(v.Num)];
+        const auto a = std::size_t(v.Area);
+        const auto k = std::size_t(v.Num);
+        if (!withoutDone_[a][k]) {
+            without_[a][k] = AreaWithout(areas_[a].Points, v.Num);
+            withoutDone_[a][k] = 1;
+        }
+        return without_[a][k];
     }
 
     double Full(std::int32_t a) const { return Count(a) == 0 ? 0 : full_[std::size_t(a)]; }
+
+    static constexpr int kUnordered = 2;
+
+    // How the area of v's polygon without v compares with the whole area, as the two sums
+    // compare in floating point: 1 larger (v is a reflex corner of a counterclockwise area),
+    // 0 equal, −1 smaller, kUnordered when one is not a number. The two sums differ by the
+    // triangle of v and its neighbours; where that triangle is larger than both sums' rounding
+    // can be, its sign decides without the sums, and only nearly straight corners need them.
+    int CompareWithout(const TRouteVertex& v) const {
+        const std::int32_t n = Count(v.Area);
+        if (indexed_ && n >= 4 && v.Num >= 0 && v.Num < n) {
+            const auto& pts = areas_[std::size_t(v.Area)].Points;
+            const TDoublePoint& a = pts[std::size_t(Wrap(v.Num - 1, n))];
+            const TDoublePoint& b = pts[std::size_t(v.Num)];
+            const TDoublePoint& c = pts[std::size_t(Wrap(v.Num + 1, n))];
+            const double p = (b.X - a.X) * (c.Y - a.Y);
+            const double q = (b.Y - a.Y) * (c.X - a.X);
+            const double twice = p - q; // twice the triangle, positive counterclockwise
+            const double bridge = std::fabs((c.X + a.X) * (c.Y - a.Y));
+            // Both sums of n terms, each within (n + 3) units of the last place of the sum
+            // of the terms' sizes; taken twice over, and the triangle's own rounding.
+            const double eps = 0x1p-52;
+            const double sums = 2 * double(n + 8) * eps * (termSize_[std::size_t(v.Area)] + bridge);
+            const double own = 4 * eps * (std::fabs(p) + std::fabs(q));
+            if (std::fabs(twice) / 2 > 2 * sums + own) {
+                return twice > 0 ? -1 : 1;
+            }
+        }
+        const double without = Without(v);
+        const double full = Full(v.Area);
+        if (without > full) {
+            return 1;
+        }
+        if (without < full) {
+            return -1;
+        }
+        return without == full ? 0 : kUnordered;
+    }
 
     // Distance from P1 to the nearest crossing of P1P2 with an edge of area a (kNoCross for
     // none), and that edge. A crossing point always lies in the bounding boxes of both
@@ -140,24 +361,57 @@ private:
         }
         const auto& pts = areas_[std::size_t(a)].Points;
         const std::size_t n = pts.size();
-        for (std::size_t k = 0; k < n; ++k) {
+        // The first edge on equal distances, in whatever order the edges come.
+        ForEachEdge(P1, P2, a, [&](std::size_t k) {
             TDoublePoint I;
             if (SegmentCross(P1, P2, pts[k], pts[(k + 1) % n], I)) {
                 const double d = Distance(P1, I);
-                if (d < best) {
+                if (d < best || (d == best && static_cast<std::int32_t>(k) < edge)) {
                     best = d;
                     edge = static_cast<std::int32_t>(k);
                 }
             }
-        }
+            return false;
+        });
         return best;
+    }
+
+    // Whether P1P2 crosses an edge of area a, as NearestCross would find one.
+    bool Crosses(TDoublePoint P1, TDoublePoint P2, std::int32_t a) const {
+        if (!Overlap(BoxOf(P1, P2), boxes_[std::size_t(a)])) {
+            return false;
+        }
+        const auto& pts = areas_[std::size_t(a)].Points;
+        const std::size_t n = pts.size();
+        bool crossed = false;
+        ForEachEdge(P1, P2, a, [&](std::size_t k) {
+            TDoublePoint I;
+            crossed = SegmentCross(P1, P2, pts[k], pts[(k + 1) % n], I) && Distance(P1, I) < kNoCross;
+            return crossed;
+        });
+        return crossed;
+    }
+
+    // Calls f(k) for the edges k of area a that P1P2 may cross (all of them, or those the
+    // area's grid gives), until f returns true.
+    template <typename F>
+    void ForEachEdge(TDoublePoint P1, TDoublePoint P2, std::int32_t a, F&& f) const {
+        const TEdgeGrid& grid = grids_[std::size_t(a)];
+        if (grid.Usable()) {
+            grid.Near(P1, P2, f);
+            return;
+        }
+        const std::size_t n = areas_[std::size_t(a)].Points.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            if (f(k)) {
+                return;
+            }
+        }
     }
 
     bool FirstCrossAny(TDoublePoint P1, TDoublePoint P2) const {
         for (std::size_t a = 0; a < areas_.size(); ++a) {
-            std::int32_t edge;
-            NearestCross(P1, P2, static_cast<std::int32_t>(a), edge);
-            if (edge >= 0) {
+            if (Crosses(P1, P2, static_cast<std::int32_t>(a))) {
                 return true;
             }
         }
@@ -185,23 +439,22 @@ private:
         const auto& pts = areas_[std::size_t(area)].Points;
         const std::size_t n = pts.size();
         double far = 0;
-        for (std::size_t k = 0; k < n; ++k) {
+        ForEachEdge(S, E, area, [&](std::size_t k) {
             TDoublePoint I;
             if (SegmentCross(S, E, pts[k], pts[(k + 1) % n], I)) {
                 const double d = Distance(S, I);
-                if (d > far) {
+                if (d > far || (d == far && exit >= 0 && static_cast<std::int32_t>(k) < exit)) {
                     far = d;
                     exit = static_cast<std::int32_t>(k);
                 }
             }
-        }
+            return false;
+        });
         return true;
     }
 
     bool Visible(TDoublePoint P, std::int32_t a, std::int32_t v) const {
-        std::int32_t edge;
-        NearestCross(P, Corner(a, v), a, edge);
-        return edge < 0;
+        return !Crosses(P, Corner(a, v), a);
     }
 
     // The last corner of the unbroken run of corners visible from P that starts at v0, or v0.
@@ -265,9 +518,8 @@ private:
             }
             // Reflex corners inside the detour are not needed to get round a counterclockwise
             // area; the first and last corner stay.
-            const double full = Full(A);
             for (std::int32_t i = static_cast<std::int32_t>(D.size()) - 2; i >= 1; --i) {
-                if (Without(D[std::size_t(i)]) > full) {
+                if (CompareWithout(D[std::size_t(i)]) == 1) {
                     D.erase(D.begin() + i);
                 }
             }
@@ -378,7 +630,8 @@ private:
             } else if (sArea == next.Area && next.Area == last) {
                 // A chord between two corners of one area crosses no edge even where it runs
                 // inside the area: a convex corner between them must stay.
-                keep = !(Without(next) >= Full(next.Area));
+                const int cmp = CompareWithout(next);
+                keep = cmp == -1 || cmp == kUnordered;
             } else {
                 keep = false;
             }
@@ -409,9 +662,13 @@ private:
 
     const std::vector<TNotPassageArea>& areas_;
     std::size_t limit_;
+    bool indexed_;
     std::vector<TBox> boxes_;
     std::vector<double> full_;
-    std::vector<std::vector<double>> without_;
+    std::vector<double> termSize_;
+    mutable std::vector<std::vector<double>> without_;
+    mutable std::vector<std::vector<char>> withoutDone_;
+    std::vector<TEdgeGrid> grids_;
     std::size_t vertexTotal_ = 0;
     std::vector<TPath> paths_;
     bool limitReached_ = false;
@@ -421,8 +678,8 @@ private:
 } // namespace
 
 TRouteFound FindRoute(const std::vector<TNotPassageArea>& areas, TDoublePoint S, TDoublePoint E,
-                      std::size_t limit) {
-    TRouteSearcher searcher(areas, limit);
+                      std::size_t limit, TRouteScan scan) {
+    TRouteSearcher searcher(areas, limit, scan);
     return searcher.Find(S, E);
 }
 
@@ -465,7 +722,7 @@ bool TInputData::CalcRoot() {
     progress.Title("最短ルート算出");
     progress.SetMax(static_cast<int>(FAllCarryList.size()));
     FRouteLimitHits = 0;
-    TRouteSearcher searcher(FNotPassageList, kRouteCandidateLimit);
+    TRouteSearcher searcher(FNotPassageList, kRouteCandidateLimit, TRouteScan::Indexed);
     std::int32_t last = -99;
     bool cancelled = false;
     for (std::size_t k = 0; k < FAllCarryList.size(); ++k) {

@@ -30,9 +30,15 @@ struct TRouteFound {
     std::size_t Candidates = 0;       // the most candidates held at once
 };
 
+// How the search looks at areas with many corners. Indexed files their edges in a grid, so
+// that a leg meets only the edges near it, and tells convex from reflex corners by their
+// triangle wherever the area's rounding cannot matter; Plain scans every edge and sums the area
+// anew. Both give the same routes to the bit; Plain is there to show it.
+enum class TRouteScan { Indexed, Plain };
+
 // Searches for the route from S to E. The areas must stay unchanged during the call.
 TRouteFound FindRoute(const std::vector<TNotPassageArea>& areas, TDoublePoint S, TDoublePoint E,
-                      std::size_t limit = kRouteCandidateLimit);
+                      std::size_t limit = kRouteCandidateLimit, TRouteScan scan = TRouteScan::Indexed);
 
 // Length of S, the points, E; |E − S| for no points.
 double PolylineLength(const std::vector<TDoublePoint>& points, TDoublePoint S, TDoublePoint E);

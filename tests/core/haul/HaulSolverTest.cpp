@@ -443,6 +443,50 @@ TEST_F(CalcEfficiencyTest, BuildsHaulsWithLayerSharesRoutesAndOrder) {
     EXPECT_EQ(progress.CurrentMessage(), "総仕事量 ＝ 3,500");
 }
 
+// The route calculation leaves one record per pair, cut by cut; a file may hold them in another
+// order, twice, or not at all. The first record of a pair gives its length; a pair without one
+// costs nothing.
+TEST_F(CalcEfficiencyTest, EachPairTakesTheFirstRouteRecordInAnyOrder) {
+    struct TRoute {
+        std::int32_t cut, fill;
+        double lng;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TRoute> routes;
+        double lengthToThree; // the route cut 4 takes to fill 3
+        double lengthToTwo;   // the adjustment point's to fill 2
+    };
+    const Case cases[] = {
+        {"in the calculation's order", {{-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}}, 20, 15},
+        {"shuffled", {{4, 3, 20}, {-1, 2, 15}, {4, 2, 10}, {-1, 3, 30}}, 20, 15},
+        {"a later record of a pair", {{-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}, {4, 3, 1}}, 20, 15},
+        {"an earlier record of a pair", {{4, 3, 1}, {-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}}, 1, 15},
+        {"a pair without a record", {{-1, 3, 30}, {4, 2, 10}, {4, 3, 20}}, 20, 0},
+    };
+    for (const Case& c : cases) {
+        TInputData d;
+        TNullProgress quiet;
+        d.SetProgress(&quiet);
+        d.SetLayer(2);
+        THaulTestAccess::Cuts(d) = {{-1, {100, 100, 0}, 0, 1}, {4, {100, 71, 29}, 4, 1}};
+        THaulTestAccess::Fills(d) = {{2, 100, 2, 0}, {3, 100, 3, 0}};
+        for (const TRoute& r : c.routes) {
+            TCarrySoilData h = NewCarrySoilData(r.fill, r.cut, {double(r.fill), 0}, {double(r.cut), 1});
+            h.Lng = r.lng;
+            THaulTestAccess::Routes(d).push_back(h);
+        }
+        d.SetPhase(5, true);
+        ASSERT_TRUE(d.CalcEfficiency()) << c.what;
+        const auto& hauls = THaulTestAccess::Hauls(d);
+        ASSERT_EQ(hauls.size(), 2u) << c.what;
+        EXPECT_EQ(std::make_pair(hauls[0].CNo, hauls[0].BNo), std::make_pair(4, 3)) << c.what;
+        EXPECT_EQ(hauls[0].Lng, c.lengthToThree) << c.what;
+        EXPECT_EQ(std::make_pair(hauls[1].CNo, hauls[1].BNo), std::make_pair(-1, 2)) << c.what;
+        EXPECT_EQ(hauls[1].Lng, c.lengthToTwo) << c.what;
+    }
+}
+
 TEST_F(CalcEfficiencyTest, EachShipmentTakesItsShareOfWhatIsLeftOfTheLayers) {
     // Cut 1 with layers 10 and 4 ships 7 to each fill: 5 and 2, then what is left, 5 and 2.
     THaulTestAccess::Cuts(doc).push_back({1, {14, 10, 4}, 0, 0});

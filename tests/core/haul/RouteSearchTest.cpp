@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -190,6 +191,79 @@ TEST(RouteSearch, TheCandidateCapChangesNothingUntilItIsReached) {
         }
     }
     EXPECT_GT(capped, 10);
+}
+
+// Areas with hundreds of corners, as traced ponds, yards and buildings come: a gear (long runs
+// of corners seen from outside, concave notches), a square traced with many corners on each
+// straight side (corners that are neither convex nor reflex, where only the area's own sums can
+// tell), a comb drawn clockwise with deep narrow teeth, and a ragged star. The search that
+// files the edges in a grid and tells corners by their triangles must find the very routes of
+// the plain scan.
+TEST(RouteSearch, AreasWithManyCornersGiveTheSameRoutesIndexedAsScannedPlainly) {
+    std::mt19937 gen(77);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (double(gen()) / 4294967296.0); };
+    std::vector<TNotPassageArea> areas;
+    std::vector<TDoublePoint> gear;
+    for (int k = 0; k < 240; ++k) {
+        const double angle = 2 * M_PI * k / 240;
+        const double radius = (k / 3) % 2 == 0 ? 12 : 9;
+        gear.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    areas.push_back({0, gear});
+    std::vector<TDoublePoint> traced;
+    const TDoublePoint corners[] = {{40, -15}, {70, -15}, {70, 15}, {40, 15}};
+    for (int side = 0; side < 4; ++side) {
+        const TDoublePoint a = corners[side];
+        const TDoublePoint b = corners[(side + 1) % 4];
+        for (int k = 0; k < 40; ++k) {
+            traced.push_back({a.X + (b.X - a.X) * k / 40, a.Y + (b.Y - a.Y) * k / 40});
+        }
+    }
+    areas.push_back({0, traced});
+    std::vector<TDoublePoint> comb{{130, -15}, {130, 15}};
+    for (int tooth = 0; tooth < 30; ++tooth) {
+        const double x = 130 + 1.5 * tooth;
+        comb.push_back({x + 0.5, 15});
+        comb.push_back({x + 0.5, -10});
+        comb.push_back({x + 1.0, -10});
+        comb.push_back({x + 1.0, 15});
+    }
+    comb.push_back({176, 15});
+    comb.push_back({176, -15});
+    std::reverse(comb.begin(), comb.end()); // clockwise
+    areas.push_back({0, comb});
+    std::vector<TDoublePoint> star;
+    for (int k = 0; k < 400; ++k) {
+        const double angle = 2 * M_PI * (k + uniform(0.2, 0.8)) / 400;
+        const double radius = uniform(8, 15);
+        star.push_back({100 + radius * std::cos(angle), 40 + radius * std::sin(angle)});
+    }
+    areas.push_back({0, star});
+
+    int detours = 0;
+    for (int pair = 0; pair < 80; ++pair) {
+        auto outside = [&]() {
+            for (;;) {
+                const TDoublePoint p{uniform(-25, 190), uniform(-30, 65)};
+                bool free = true;
+                for (const auto& a : areas) {
+                    free = free && WindingNumber(a.Points, p.X, p.Y) == 0;
+                }
+                if (free) {
+                    return p;
+                }
+            }
+        };
+        const TDoublePoint S = outside();
+        const TDoublePoint E = outside();
+        const TRouteFound indexed = FindRoute(areas, S, E, kRouteCandidateLimit, TRouteScan::Indexed);
+        const TRouteFound plain = FindRoute(areas, S, E, kRouteCandidateLimit, TRouteScan::Plain);
+        EXPECT_EQ(indexed.Detour, plain.Detour) << "S " << S.X << "," << S.Y << " E " << E.X << "," << E.Y;
+        EXPECT_EQ(indexed.LimitReached, plain.LimitReached);
+        EXPECT_EQ(indexed.Candidates, plain.Candidates);
+        detours += indexed.Detour.empty() ? 0 : 1;
+    }
+    EXPECT_GT(detours, 40);
 }
 
 // --- the document operation -----------------------------------------------------------------------
