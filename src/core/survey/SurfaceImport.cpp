@@ -167,7 +167,7 @@ TSurveyImportPlan PlanSurveyImport(const TInputData& doc, const TSurveyImportReq
             w = Intersect(w, MeshWindowOf(*request.Extent, request.Geo));
         plan.Window = w;
     }
-    for (const TSampled& s : sampled)
+    for (TSampled& s : sampled)
         plan.Heights.push_back(plan.CreatePoints ? Reframe(s, plan.Window) : std::move(s.Heights));
     sampled.clear();
 
@@ -200,9 +200,8 @@ TSurveyImportPlan PlanSurveyImport(const TInputData& doc, const TSurveyImportReq
                 ++count;
                 ++covered[s];
             }
+        // A new project's point is made only where every surface has a height.
         plan.Coverage[k] = count == surfaces.size() ? 2 : count > 0 ? 1 : 0;
-        // The overlap of the points' extents, read in the coverage byte: a new project's
-        // point is made only where every surface has a height.
     }
     for (std::size_t s = 0; s < surfaces.size(); ++s)
         if (covered[s] == 0)
@@ -222,7 +221,7 @@ TSurveyImportPlan PlanSurveyImport(const TInputData& doc, const TSurveyImportReq
             lo = std::min(lo, h);
             hi = std::max(hi, h);
         }
-        sum.NotCovered = members - sum.Filled;
+        sum.NotCovered = members - covered[s];
         sum.Min = sum.Filled > 0 ? lo : 0;
         sum.Max = sum.Filled > 0 ? hi : 0;
         plan.Summary.push_back(sum);

@@ -43,7 +43,7 @@ struct TTargetSummary {
     TSurfaceTarget Target = TSurfaceTarget::Ground;
     std::string Source;          // "PATH" or "PATH#NAME"
     std::int64_t Filled = 0;     // mesh points that get a height
-    std::int64_t NotCovered = 0; // mesh points (or intersections) it does not cover
+    std::int64_t NotCovered = 0; // mesh points (or, new, intersections looked at) it does not cover
     double Min = 0;              // range of the heights given (mm)
     double Max = 0;
 };
