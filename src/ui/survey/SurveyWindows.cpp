@@ -66,6 +66,14 @@ void InstallSurveyWindows(TMainForm& form) {
             if (now != state->After)
                 throw EKaveltoError("取込の後にデータが変更されているため、取込を元に戻せません。");
             doc.LoadFromBytes(state->Before);
+            // Loading counts as opening a file; a project that had unsaved changes before the
+            // import has them again and must still be offered for saving. The document has no
+            // setter for its modified flag: a section set and removed again marks the edit
+            // and leaves the project as it was.
+            if (state->EditFlgBefore && !doc.EditFlg()) {
+                doc.SetExtraSection("UNDO", {1});
+                doc.SetExtraSection("UNDO", {});
+            }
             state->Before.clear();
             state->After.clear();
             emit main->MeshReplaced();
