@@ -7,6 +7,7 @@
 #include "ui/output/PrintWindows.h"
 #include "ui/output/ResultWindows.h"
 #include "ui/view3d/Site3DUnit.h"
+#include "ui/survey/SurveyWindows.h"
 
 namespace kavelto::ui {
 
@@ -23,6 +24,7 @@ void InstallWindows(TMainForm& form) {
     InstallHaulWindows(form); // haul calculation, route selector, distance and haul tables, classes
     InstallDisplayWindows(form); // plan view, background image, haul line colours
     InstallSite3DWindow(form);   // 3次元表示
+    InstallSurveyWindows(form);  // survey data import
 }
 
 } // namespace kavelto::ui
