@@ -23,8 +23,8 @@ void InstallWindows(TMainForm& form) {
     InstallPrintWindows(form);  // report selection
     InstallHaulWindows(form); // haul calculation, route selector, distance and haul tables, classes
     InstallDisplayWindows(form); // plan view, background image, haul line colours
-    InstallSite3DWindow(form);   // 3次元表示
     InstallSurveyWindows(form);  // survey data import
+    InstallSite3DWindow(form);   // 3次元表示, last in the データ操作 menu
 }
 
 } // namespace kavelto::ui
