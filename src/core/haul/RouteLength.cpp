@@ -11,6 +11,10 @@ double DrawnLength(const TCarrySoilData& route) {
 }
 
 bool DrawnLengthDiffers(const TCarrySoilData& route) {
+    // A record without a polyline has no drawing to differ.
+    if (route.LineList.size() < 2) {
+        return false;
+    }
     return FormatNumber("%.3f", DrawnLength(route)) != FormatNumber("%.3f", route.Lng);
 }
 
