@@ -129,9 +129,10 @@ void TInputData::Initialize() {
     FCheckData[0] = true;
     FCheckData[1] = true;
     FCheckData[2] = false;
-    // Once spare, now the exact-plan option: a new project, and a file too old to hold the
-    // option, start without it.
+    // Once spare, now the exact-plan and edited-route-length options: a new project, and a
+    // file too old to hold them, start without them.
     FCheckData[3] = false;
+    FCheckData[4] = false;
 
     // Descending, so that the main window hears of every phase that was set.
     for (int i = 9; i >= 0; --i)
@@ -313,6 +314,10 @@ bool TInputData::GetCheckSetting(int index) const {
 void TInputData::SetCheckSetting(int index, bool value) {
     if (index < 0 || index > 9 || FCheckData[std::size_t(index)] == value)
         return;
+    if (index == CK_EditedRouteLength) {
+        SetEditedRouteLength(value);
+        return;
+    }
     FCheckData[std::size_t(index)] = value;
     Changed(CDT_CarryData);
 }

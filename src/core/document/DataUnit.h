@@ -13,9 +13,9 @@
 //   output/    the DXF plans
 
 #include "core/document/RasterImage.h"
-#include "core/haul/LeastWork.h"
 #include "core/document/Records.h"
 #include "core/document/XYIndex.h"
+#include "core/haul/LeastWork.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +65,7 @@ enum TCheckSettingIndex : int {
     CK_BlockAutoEdit = 1,
     CK_BlockInNotCarry = 2,
     CK_ExactHaulPlan = 3,
+    CK_EditedRouteLength = 4,
 };
 enum TCountIndex : int {
     CNT_MeshCount = 0,
@@ -203,6 +204,11 @@ public:
     // The haul assignment takes the exact least-work plan instead of the improvement search.
     bool ExactHaulPlan() const { return FCheckData[3]; }
     void SetExactHaulPlan(bool v) { SetCheckSetting(CK_ExactHaulPlan, v); }
+    // A route edit sets the route's distance to the length of the edited polyline (off: the
+    // distance stays the computed one). Switching it on takes the drawn length of every route
+    // already bent (haul/RouteEdit.cpp).
+    bool EditedRouteLength() const { return FCheckData[4]; }
+    void SetEditedRouteLength(bool v);
 
     TIntPoint RasterPos() const { return FRasterPos; }
     void SetRasterPos(TIntPoint value);
@@ -445,7 +451,7 @@ public:
 
 private:
     void AreaChanged();
-    void RouteChanged();
+    void RouteChanged(std::int32_t Line); // after the polyline of route Line changed
     void SortCarryList();
     std::int32_t FindRouteRecord(std::int32_t CNo, std::int32_t BNo) const;
 
@@ -457,7 +463,8 @@ private:
     std::int32_t FRouteLimitHits = 0;
     mutable THaulLeastWork FLeastWork;
     mutable bool FLeastWorkDone = false; // FLeastWork holds what can be known of this plan
-    friend struct THaulTestAccess; // tests: direct access to the block and haul lists
+    void SolveLeastWork() const;         // FLeastWork of a plan read from a file
+    friend struct THaulTestAccess;       // tests: direct access to the block and haul lists
 
 public:
     // --- plan display ------------------------------------------------------------------

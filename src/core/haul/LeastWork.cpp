@@ -3,10 +3,12 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "core/common/Error.h"
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/ExactHaul.h"
 #include "core/haul/HaulSolver.h"
+#include "core/haul/HaulTables.h"
 
 namespace kavelto {
 
@@ -17,6 +19,18 @@ double THaulLeastWork::GapPercent() const {
     return PlanMm > LeastMm ? 100.0 : 0.0;
 }
 
+std::int64_t THaulLeastWork::LeastShown() const {
+    // Halves away from zero, as the number text rounds.
+    return LeastMm >= 0 ? (LeastMm + 500) / 1000 : -((-LeastMm + 500) / 1000);
+}
+
+bool THaulLeastWork::Optimal() const {
+    if (!Known) {
+        return false;
+    }
+    return PlanMm - LeastMm <= ToleranceMm || (TableWork >= 0 && LeastShown() >= TableWork);
+}
+
 std::string LeastWorkText(const THaulLeastWork& least) {
     if (!least.Known) {
         return {};
@@ -24,7 +38,7 @@ std::string LeastWorkText(const THaulLeastWork& least) {
     if (least.Optimal()) {
         return "この計画は最小仕事量です。";
     }
-    return FormatNumber("最小仕事量 %.0n m⁴", least.LeastWork()) +
+    return FormatNumber("最小仕事量 %.0n m⁴", least.LeastShown()) +
            FormatNumber("（この計画との差 %.3f %%）", least.GapPercent());
 }
 
@@ -43,28 +57,53 @@ std::uint64_t PairKey(std::int32_t cut, std::int32_t fill) {
     return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
 }
 
+std::unordered_set<std::uint64_t> EntryPairs(const std::vector<TCarryCutData>& cuts,
+                                             const std::vector<TCarryBankData>& fills) {
+    std::unordered_set<std::uint64_t> pairs;
+    for (const TCarryCutData& cut : cuts) {
+        for (const TCarryBankData& fill : fills) {
+            pairs.insert(PairKey(cut.Num, fill.Num));
+        }
+    }
+    return pairs;
+}
+
 } // namespace
 
 // For a plan read from a file: its hauls are the document's, the least work is solved again
 // from the entries and routes that the file keeps with them.
 const THaulLeastWork& TInputData::HaulLeastWork() const {
-    if (FLeastWorkDone || !GetPhase(6)) {
-        return FLeastWork;
+    if (!FLeastWorkDone && GetPhase(6)) {
+        FLeastWorkDone = true;
+        SolveLeastWork();
     }
-    FLeastWorkDone = true;
+    if (FLeastWork.Known) {
+        // How far the millimetres can be off depends on the plan the document holds now.
+        FLeastWork.ToleranceMm = 0;
+        const std::unordered_set<std::uint64_t> pairs = EntryPairs(FCarryCutList, FCarryBankList);
+        for (const TCarrySoilData& h : FCarryList) {
+            if (pairs.contains(PairKey(h.CNo, h.BNo)) && h.Vol[0] > 0) {
+                FLeastWork.ToleranceMm += h.Vol[0];
+            }
+        }
+        try {
+            FLeastWork.TableWork = HaulTable(*this).SumWork;
+        } catch (const EKaveltoError&) {
+            FLeastWork.TableWork = -1;
+        }
+    }
+    return FLeastWork;
+}
+
+void TInputData::SolveLeastWork() const {
     FLeastWork = {};
     const THaulExact exact = SolveHaulExact(HaulProblem());
     if (!exact.Solved) {
-        return FLeastWork;
+        return;
     }
     // Hauls between a cut entry and a fill entry are the assignment's; the others (inside
     // blocks) are the same in every plan.
-    std::unordered_set<std::uint64_t> pairs;
-    for (const TCarryCutData& cut : FCarryCutList) {
-        for (const TCarryBankData& fill : FCarryBankList) {
-            pairs.insert(PairKey(cut.Num, fill.Num));
-        }
-    }
+    const std::unordered_set<std::uint64_t> pairs = EntryPairs(FCarryCutList, FCarryBankList);
     std::optional<std::int64_t> plan = 0;
     std::optional<std::int64_t> fixed = 0;
     for (const TCarrySoilData& h : FCarryList) {
@@ -75,10 +114,9 @@ const THaulLeastWork& TInputData::HaulLeastWork() const {
     }
     // A plan below the least possible does not belong to these entries (a damaged file).
     if (!plan || !fixed || *plan < *fixed + exact.WorkMm) {
-        return FLeastWork;
+        return;
     }
     FLeastWork = {true, *fixed + exact.WorkMm, *plan};
-    return FLeastWork;
 }
 
 std::string TInputData::HaulLeastWorkText() const {

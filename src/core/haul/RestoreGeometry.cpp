@@ -24,7 +24,7 @@ void TInputData::SetRootPoints(std::int32_t Line, std::vector<TDoublePoint> Poin
         return;
     }
     FAllCarryList[std::size_t(Line)].LineList = std::move(Points);
-    RouteChanged();
+    RouteChanged(Line);
 }
 
 } // namespace kavelto

@@ -3,6 +3,7 @@
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/RouteGeometry.h"
+#include "core/haul/RouteLength.h"
 
 namespace kavelto {
 
@@ -14,9 +15,14 @@ bool ValidIndex(std::int32_t i, std::size_t size) {
 
 } // namespace
 
-// A hand-edited route no longer matches the haul plan built on it; its length stays the one
-// computed, which is what the plan was costed with.
-void TInputData::RouteChanged() {
+// A hand-edited route no longer matches the haul plan built on it. Its distance stays the one
+// computed, which is what stored projects and their reports were costed with, unless the
+// project takes the lengths of edited routes.
+void TInputData::RouteChanged(std::int32_t Line) {
+    if (EditedRouteLength() && ValidIndex(Line, FAllCarryList.size())) {
+        TCarrySoilData& route = FAllCarryList[std::size_t(Line)];
+        route.Lng = DrawnLength(route);
+    }
     FEditFlg = true;
     ArraySetPhase(6, false);
     NotifyDataChange(CDT_CarryData);
@@ -32,7 +38,7 @@ void TInputData::AddNewRootPoint(std::int32_t Line, std::int32_t Num, double New
         return;
     }
     points.insert(points.begin() + (Num + 1), TDoublePoint{NewX, NewY});
-    RouteChanged();
+    RouteChanged(Line);
 }
 
 void TInputData::EditRootPoint(std::int32_t Line, std::int32_t Num, double NewX, double NewY) {
@@ -44,7 +50,7 @@ void TInputData::EditRootPoint(std::int32_t Line, std::int32_t Num, double NewX,
         return;
     }
     points[std::size_t(Num)] = {NewX, NewY};
-    RouteChanged();
+    RouteChanged(Line);
 }
 
 bool TInputData::DeleteRootPoint(std::int32_t Line, std::int32_t Num) {
@@ -59,7 +65,7 @@ bool TInputData::DeleteRootPoint(std::int32_t Line, std::int32_t Num) {
         return false;
     }
     points.erase(points.begin() + Num);
-    RouteChanged();
+    RouteChanged(Line);
     return true;
 }
 

@@ -11,5 +11,6 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RestoreGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteGeometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouteLength.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteSearch.cpp
 )

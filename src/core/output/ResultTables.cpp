@@ -76,6 +76,11 @@ std::int32_t VolumeOf(const TDetailColumn& column, const TGridCalcData& m) {
     }
 }
 
+bool IsVolume(TDetailColumnKind kind) {
+    return kind != TDetailColumnKind::Mesh && kind != TDetailColumnKind::XNo &&
+           kind != TDetailColumnKind::YNo;
+}
+
 TColor VolumeColour(TDetailColumnKind kind) {
     switch (kind) {
     case TDetailColumnKind::Topsoil:
@@ -170,6 +175,35 @@ TTableCell DetailCell(const TDetailColumn& column, const TGridCalcData& m, std::
     if (v == 0)
         return {"", TCellAlign::Right, false, std::nullopt};
     return {FormatNumber(kVolumeFormat, v), TCellAlign::Right, false, VolumeColour(column.Kind)};
+}
+
+std::vector<TTableCell> DetailTotals(const TInputData& doc, const std::vector<TDetailColumn>& columns) {
+    std::vector<std::int64_t> sums(columns.size(), 0);
+    const std::int32_t count = doc.CalcMeshCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TGridCalcData m = doc.GetIndextoCalcMesh(i);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (IsVolume(columns[c].Kind)) {
+                sums[c] += VolumeOf(columns[c], m);
+            }
+        }
+    }
+    std::vector<TTableCell> row;
+    row.reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].Kind == TDetailColumnKind::Mesh) {
+            row.push_back({"合計", TCellAlign::Center, true, std::nullopt});
+        } else if (!IsVolume(columns[c].Kind) || sums[c] == 0) {
+            row.push_back({"", TCellAlign::Right, true, std::nullopt});
+        } else {
+            row.push_back({FormatNumber(kVolumeFormat, sums[c]), TCellAlign::Right, true, kCellWhite});
+        }
+    }
+    return row;
+}
+
+std::string DetailHeading(const TDetailColumn& column) {
+    return IsVolume(column.Kind) ? column.Title + "(m³)" : column.Title;
 }
 
 std::vector<std::string> DetailCsvLines(const TInputData& doc) {

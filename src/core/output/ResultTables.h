@@ -76,6 +76,13 @@ std::vector<TDetailColumn> DetailColumns(const TInputData& doc);
 // leaves the cell empty and grey.
 TTableCell DetailCell(const TDetailColumn& column, const TGridCalcData& m, std::int32_t calcType);
 
+// The totals row under the per-mesh table: "合計" in the mesh column, then every volume column
+// summed over all mesh results (an empty sum stays empty), bold as the summary's totals.
+std::vector<TTableCell> DetailTotals(const TInputData& doc, const std::vector<TDetailColumn>& columns);
+
+// The title of a column as the window heads it: volumes name their unit ("盛土量(m³)").
+std::string DetailHeading(const TDetailColumn& column);
+
 // The export of every mesh result, not only the rows on screen.
 std::vector<std::string> DetailCsvLines(const TInputData& doc);
 

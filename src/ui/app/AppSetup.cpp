@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "ui/app/ToolWindow.h"
+
 // Resources of a static library are linked in only when initialised by name, and the
 // initialiser lives in the global namespace.
 static void InitAppResources() {
@@ -40,6 +42,7 @@ void SetupApplication(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kavelto"));
     InstallFontSubstitutes();
     InstallJapaneseTranslation(app);
+    InstallWindowRoles();
 }
 
 } // namespace kavelto::ui

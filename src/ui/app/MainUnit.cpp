@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "ui/app/AboutUnit.h"
 #include "ui/app/AppSetup.h"
 #include "ui/app/FileDialogs.h"
+#include "ui/app/HelpKey.h"
 #include "ui/app/HelpUnit.h"
 #include "ui/app/MessageProgressUnit.h"
 #include "ui/app/QtPrompter.h"
@@ -37,31 +39,31 @@ struct TCommandDef {
     const char* Name;
     const char* Caption;
     const char* Category;
-    bool Shortcut; // Ctrl+O, the one shortcut
-    bool Start;    // enabled before any phase notification
-    int Phase;     // the phase whose notifications set the command
+    const char* Shortcut; // in Qt's portable text, shown in the menu; nullptr for none
+    bool Start;           // enabled before any phase notification
+    int Phase;            // the phase whose notifications set the command
 };
 
 constexpr TCommandDef kCommands[kCommandCount] = {
-    {TCommand::NewDataAction, "NewDataAction", "新規作成", "ファイル", false, true, kNoPhase},
-    {TCommand::OpenAction, "OpenAction", "開く(&O)...", "ファイル", true, true, kNoPhase},
-    {TCommand::RasterLoadItem, "RasterLoadItem", "背景画像を開く", "ファイル", false, true, kNoPhase},
-    {TCommand::SaveAction, "SaveAction", "上書き保存", "ファイル", false, true, kNoPhase},
-    {TCommand::FileSaveAs1, "FileSaveAs1", "名前を付けて保存", "ファイル", false, true, kNoPhase},
-    {TCommand::PrintDataItem, "PrintDataItem", "データ印刷", "ファイル", false, true, 1},
-    {TCommand::PrintMeshCalcItem, "PrintMeshCalcItem", "土量計算印刷", "ファイル", false, true, 2},
-    {TCommand::DXFOutItem, "DXFOutItem", "DXF出力", "データ操作", false, true, kNoPhase},
-    {TCommand::FileExit1, "FileExit1", "終了(&X)", "ファイル", false, true, kNoPhase},
-    {TCommand::InputBaseItem, "InputBaseItem", "基本設定", "データ操作", false, true, kNoPhase},
-    {TCommand::InputMeshItem, "InputMeshItem", "メッシュデータ入力", "データ操作", false, false, 0},
-    {TCommand::CalcPhase1Item, "CalcPhase1Item", "土量計算", "データ操作", false, true, 1},
-    {TCommand::CalcPhase2Item, "CalcPhase2Item", "運土計算...", "データ操作", false, true, 3},
-    {TCommand::Action1, "Action1", "距離区分設定", "データ操作", false, true, kNoPhase},
-    {TCommand::CarryColorItem, "CarryColorItem", "運土線色変更", "データ操作", false, true, kNoPhase},
-    {TCommand::CalcOutSumDataItem, "CalcOutSumDataItem", "土量集計表", "データ操作", false, true, 2},
-    {TCommand::CalcOutDetailItem, "CalcOutDetailItem", "土量一覧表", "データ操作", false, true, 2},
-    {TCommand::RootViewItem, "RootViewItem", "距離一覧表", "データ操作", false, false, 5},
-    {TCommand::CarryViewItem, "CarryViewItem", "運土集計表", "データ操作", false, false, 6},
+    {TCommand::NewDataAction, "NewDataAction", "新規作成", "ファイル", "Ctrl+N", true, kNoPhase},
+    {TCommand::OpenAction, "OpenAction", "開く(&O)...", "ファイル", "Ctrl+O", true, kNoPhase},
+    {TCommand::RasterLoadItem, "RasterLoadItem", "背景画像を開く", "ファイル", nullptr, true, kNoPhase},
+    {TCommand::SaveAction, "SaveAction", "上書き保存", "ファイル", "Ctrl+S", true, kNoPhase},
+    {TCommand::FileSaveAs1, "FileSaveAs1", "名前を付けて保存", "ファイル", "Ctrl+Shift+S", true, kNoPhase},
+    {TCommand::PrintDataItem, "PrintDataItem", "データ印刷", "ファイル", nullptr, true, 1},
+    {TCommand::PrintMeshCalcItem, "PrintMeshCalcItem", "土量計算印刷", "ファイル", "Ctrl+P", true, 2},
+    {TCommand::DXFOutItem, "DXFOutItem", "DXF出力", "データ操作", nullptr, true, kNoPhase},
+    {TCommand::FileExit1, "FileExit1", "終了(&X)", "ファイル", "Ctrl+Q", true, kNoPhase},
+    {TCommand::InputBaseItem, "InputBaseItem", "基本設定", "データ操作", nullptr, true, kNoPhase},
+    {TCommand::InputMeshItem, "InputMeshItem", "メッシュデータ入力", "データ操作", nullptr, false, 0},
+    {TCommand::CalcPhase1Item, "CalcPhase1Item", "土量計算", "データ操作", nullptr, true, 1},
+    {TCommand::CalcPhase2Item, "CalcPhase2Item", "運土計算...", "データ操作", nullptr, true, 3},
+    {TCommand::Action1, "Action1", "距離区分設定", "データ操作", nullptr, true, kNoPhase},
+    {TCommand::CarryColorItem, "CarryColorItem", "運土線色変更", "データ操作", nullptr, true, kNoPhase},
+    {TCommand::CalcOutSumDataItem, "CalcOutSumDataItem", "土量集計表", "データ操作", nullptr, true, 2},
+    {TCommand::CalcOutDetailItem, "CalcOutDetailItem", "土量一覧表", "データ操作", nullptr, true, 2},
+    {TCommand::RootViewItem, "RootViewItem", "距離一覧表", "データ操作", nullptr, false, 5},
+    {TCommand::CarryViewItem, "CarryViewItem", "運土集計表", "データ操作", nullptr, false, 6},
 };
 
 constexpr bool TableFollowsTheEnum() {
@@ -137,7 +139,8 @@ QString LiteralWindowTitle(const QString& text) {
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), FInputData(std::make_unique<TInputData>()), FMdiArea(new QMdiArea(this)),
       FQtPrompter(std::make_unique<TQtPrompter>(this)), FPrompter(FQtPrompter.get()),
-      FProgressForm(new TProgressForm(this)), FMessageProgressForm(new TMessageProgressForm(this)) {
+      FProgressForm(new TProgressForm(this)), FMessageProgressForm(new TMessageProgressForm(this)),
+      FHelpKey(new THelpKey(this, [this] { Guard([this] { OpenHelpContents(); }); })) {
     setObjectName(QStringLiteral("MainForm"));
     setCentralWidget(FMdiArea);
     setAcceptDrops(true);
@@ -152,6 +155,7 @@ TMainForm::TMainForm(QWidget* parent)
     CreateActions();
     CreateMenus();
     SetCaption();
+    qApp->installEventFilter(FHelpKey);
 }
 
 TMainForm::~TMainForm() {
@@ -169,8 +173,8 @@ void TMainForm::CreateActions() {
         auto* action = new QAction(QString::fromUtf8(def.Caption), this);
         action->setObjectName(QString::fromLatin1(def.Name));
         action->setProperty("category", QString::fromUtf8(def.Category));
-        if (def.Shortcut) {
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+        if (def.Shortcut != nullptr) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut), QKeySequence::PortableText));
         }
         const TCommand command = def.Command;
         connect(action, &QAction::triggered, this,
@@ -226,6 +230,9 @@ void TMainForm::CreateMenus() {
     help->setObjectName(QStringLiteral("HelpMenu"));
     QAction* contents = help->addAction(QStringLiteral("ヘルプ"));
     contents->setObjectName(QStringLiteral("HelpContentsItem"));
+    // Shown in the menu; the key itself opens the help of the window in front (THelpKey).
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    contents->setShortcutContext(Qt::WidgetShortcut);
     connect(contents, &QAction::triggered, this, [this] { Guard([this] { OpenHelpContents(); }); });
     QAction* version = help->addAction(QStringLiteral("バージョン情報"));
     version->setObjectName(QStringLiteral("VersionItem"));
@@ -366,10 +373,29 @@ void TMainForm::FirstShow() {
     }
     QMdiSubWindow* child = FMdiArea->addSubWindow(view, Qt::FramelessWindowHint);
     child->showMaximized();
+    AddEditMenu(view);
 
     PhaseChange(0, false);
     LoadStartupFiles(FStartupFiles);
     SetCaption();
+}
+
+void TMainForm::AddEditMenu(QWidget* view) {
+    auto* undo = view->findChild<QAction*>(QStringLiteral("UndoBtn"));
+    auto* redo = view->findChild<QAction*>(QStringLiteral("RedoBtn"));
+    auto* data = findChild<QMenu*>(QStringLiteral("DataMenu"));
+    if (undo == nullptr || redo == nullptr || data == nullptr) {
+        return;
+    }
+    auto* edit = new QMenu(QStringLiteral("編集"), this);
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    // The same actions as the plan's tool bar: one history, one enabled state. A size box
+    // being typed into still keeps Ctrl+Z for its own text.
+    for (QAction* a : {undo, redo}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        edit->addAction(a);
+    }
+    menuBar()->insertMenu(data->menuAction(), edit);
 }
 
 void TMainForm::LoadStartupFiles(const QStringList& arguments) {

@@ -25,6 +25,7 @@ namespace kavelto::ui {
 
 class IFileDialogs;
 class IHelpViewer;
+class THelpKey;
 class TMessageProgressForm;
 class TProgressForm;
 class TQtPrompter;
@@ -84,6 +85,8 @@ public:
     QAction* Action(TCommand command) const { return FActions[std::size_t(command)]; }
     TProgressForm* ProgressForm() const { return FProgressForm; }
     TMessageProgressForm* MessageProgressForm() const { return FMessageProgressForm; }
+    // F1: the help of the window in front.
+    THelpKey& HelpKey() const { return *FHelpKey; }
 
     // --- what the window talks to; tests put scripted ones in -------------------------
     // Questions, notices and error boxes, for the window and the document. nullptr: message
@@ -179,6 +182,8 @@ protected:
 private:
     void CreateActions();
     void CreateMenus();
+    // The plan's undo and redo in a menu 編集, acting wherever the main window has the focus.
+    void AddEditMenu(QWidget* view);
     void PhaseChange(int phase, bool value);
     void UpdateCommand(TCommand command);
     void RunHandler(TCommand command);
@@ -217,6 +222,7 @@ private:
 
     TProgressForm* FProgressForm;
     TMessageProgressForm* FMessageProgressForm;
+    THelpKey* FHelpKey;
 };
 
 // Dropped data that names a project file: the first local .msh file, or empty.

@@ -10,6 +10,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/FileDialogs.h
     ${CMAKE_CURRENT_LIST_DIR}/Guard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Guard.h
+    ${CMAKE_CURRENT_LIST_DIR}/HelpKey.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HelpKey.h
     ${CMAKE_CURRENT_LIST_DIR}/HelpUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HelpUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/HelpViewer.h
@@ -19,6 +21,8 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/MessageProgressUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/QtPrompter.h
+    ${CMAKE_CURRENT_LIST_DIR}/ToolWindow.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ToolWindow.h
     ${CMAKE_CURRENT_LIST_DIR}/VirerProgressUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VirerProgressUnit.h
 )

@@ -20,7 +20,7 @@ void InstallDisplayWindows(TMainForm& form) {
         auto* view = new TViewForm(main);
         view->SetInputData(&main->InputData());
         // A calculation changes the phases without touching what the mouse edits keep: the
-        // edits it was made after can no longer be taken back.
+        // edits made before it can still be taken back, but no longer with the results of then.
         main->AddPhaseListener([view = QPointer<TViewForm>(view)](int, bool) {
             if (view) {
                 view->History().PhaseChanged();

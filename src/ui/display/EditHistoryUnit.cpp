@@ -59,9 +59,10 @@ TEditHistory::TState TEditHistory::Capture(const TInputData& doc, TEditKind kind
 }
 
 bool TEditHistory::Same(TEditKind kind, const TState& a, const TState& b) {
-    if (a.Phases != b.Phases) {
-        return false;
-    }
+    return a.Phases == b.Phases && SameGeometry(kind, a, b);
+}
+
+bool TEditHistory::SameGeometry(TEditKind kind, const TState& a, const TState& b) {
     switch (kind) {
     case TEditKind::Areas:
         return SameAreas(a.Areas, b.Areas);
@@ -94,7 +95,7 @@ bool TEditHistory::Record(TInputData& doc, TEditKind kind, std::int32_t route,
     return true;
 }
 
-void TEditHistory::Apply(TInputData& doc, const TStep& step, const TState& state) {
+void TEditHistory::Apply(TInputData& doc, const TStep& step, const TState& state, bool phases) {
     TBusy busy(FBusy);
     switch (step.Kind) {
     case TEditKind::Areas:
@@ -109,6 +110,9 @@ void TEditHistory::Apply(TInputData& doc, const TStep& step, const TState& state
         doc.SetRasterPos(state.Pos);
         break;
     }
+    if (!phases) {
+        return; // the edit's own change handling has cleared what it invalidates
+    }
     for (int i = 0; i < 10; ++i) {
         doc.SetPhase(i, state.Phases[std::size_t(i)]);
     }
@@ -120,13 +124,17 @@ bool TEditHistory::Move(TInputData& doc, bool back) {
     }
     const TStep& step = FSteps[back ? FPos - 1 : FPos];
     const TState& expected = back ? step.After : step.Before;
-    if (!Same(step.Kind, Capture(doc, step.Kind, step.RouteIndex), expected)) {
+    const TState now = Capture(doc, step.Kind, step.RouteIndex);
+    if (!SameGeometry(step.Kind, now, expected)) {
         Clear();
         return false;
     }
+    // With the phases as the step left them, nothing has been calculated since: the results
+    // of then are valid again. Otherwise the results are newer than the step.
+    const bool samePhases = step.PhasesValid && now.Phases == expected.Phases;
     // The position moves first: the change notifications of Apply may ask CanUndo.
     FPos = back ? FPos - 1 : FPos + 1;
-    Apply(doc, step, back ? step.Before : step.After);
+    Apply(doc, step, back ? step.Before : step.After, samePhases);
     Changed();
     return true;
 }
@@ -155,8 +163,11 @@ void TEditHistory::DataChanged(TChangeDataType kind) {
 }
 
 void TEditHistory::PhaseChanged() {
-    if (!FBusy) {
-        Clear();
+    if (FBusy) {
+        return;
+    }
+    for (TStep& step : FSteps) {
+        step.PhasesValid = false;
     }
 }
 

@@ -20,11 +20,13 @@ enum class TEditKind { Areas, Route, Placement };
 // Undo and redo of the plan view's mouse edits for the life of the window.
 //
 // Each step keeps the state of what it touched before and after, together with the
-// calculation phases: moving an area vertex clears the routes, and taking the move back gives
-// them back, because they were computed around exactly the areas restored. That only holds
-// while nothing else has changed the project, so any change made another way (a calculation,
-// a loaded file, a setting, an edit in another window) ends the history, and a step whose
-// "after" no longer matches the project is dropped rather than applied.
+// calculation phases: moving an area vertex clears the routes, and taking the move back at once
+// gives them back, because they were computed around exactly the areas restored. After a
+// calculation that no longer holds: taking an edit back then puts its geometry back as a new
+// edit would, clearing the results that geometry invalidates (an area the routes and the plan,
+// a route the plan). Calculations therefore leave the history alone; a change made another way
+// (a loaded file, a setting, an edit in another window) ends it, and a step whose geometry no
+// longer matches the project (routes computed anew) is dropped rather than applied.
 class TEditHistory {
 public:
     // Runs `edit` on doc as one step. Route is the index of the route edited (TEditKind::Route).
@@ -39,9 +41,12 @@ public:
     bool Redo(TInputData& doc);
     void Clear();
 
-    // The project announced a change, or a phase changed: unless it is one of ours, the
-    // history ends here. Display settings (sizes, colours) leave it alone.
+    // The project announced a change: unless it is one of ours, the history ends here.
+    // Display settings (sizes, colours) leave it alone, and so do calculations, which change
+    // only the phases.
     void DataChanged(TChangeDataType kind);
+    // A phase changed (a calculation, unless it is one of ours): the steps made so far can no
+    // longer give back the results of their time.
     void PhaseChanged();
     // True while a step is being made or applied.
     bool Busy() const { return FBusy; }
@@ -65,11 +70,13 @@ private:
         std::int32_t RouteIndex = -1;
         TState Before;
         TState After;
+        bool PhasesValid = true; // no calculation since the step was made or last applied
     };
 
     static TState Capture(const TInputData& doc, TEditKind kind, std::int32_t route);
+    static bool SameGeometry(TEditKind kind, const TState& a, const TState& b);
     static bool Same(TEditKind kind, const TState& a, const TState& b);
-    void Apply(TInputData& doc, const TStep& step, const TState& state);
+    void Apply(TInputData& doc, const TStep& step, const TState& state, bool phases);
     bool Move(TInputData& doc, bool back);
     void Changed();
 

@@ -9,6 +9,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/Rounding.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/HaulTables.h"
+#include "core/haul/RouteLength.h"
 #include "ui/display/EditHistoryUnit.h"
 #include "ui/display/FeedbackOverlay.h"
 #include "ui/display/ViewUnit.h"
@@ -271,6 +273,14 @@ void TMouseCommandUnit::MoveInCommand(const TMouseInput& in, TDoublePoint m) {
         doc.SearchAllCarryRoot(m.X, m.Y, PickTolerance(), n);
         if (n >= 0) {
             FOverlay.Toggle(TFeedbackFigure::Route(n));
+        }
+        if (n != FOldNpData.Line) {
+            // The route under the cursor with its distance, and its drawn length where they part.
+            const TCarrySoilData* r = doc.RootData(n);
+            FView.ShowInstruction(r != nullptr ? QString::fromStdString(HaulBlockLabel(r->CNo) + "→" +
+                                                                        HaulBlockLabel(r->BNo) + "  " +
+                                                                        RouteLengthText(*r))
+                                               : MouseCommandInstruction(FMouseCommand));
         }
         FOldNpData.Line = n;
         break;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
@@ -287,8 +289,19 @@ void TViewForm::BuildToolBar(QToolBar* bar) {
         group->addAction(a);
         FCommandButtons[std::size_t(i)] = a;
         const int tag = i + 1;
-        connect(a, &QAction::triggered, this,
+        // Toggled rather than triggered: a screen reader's toggle action checks the button
+        // without triggering it, and the command must start all the same.
+        connect(a, &QAction::toggled, this,
                 [this, tag](bool down) { Guard([this, tag, down] { CommandButtonTriggered(tag, down); }); });
+        // The button may be toggled on its own (an accessibility client's toggle action):
+        // the command follows the button.
+        if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a))) {
+            connect(button, &QAbstractButton::toggled, a, [a](bool on) {
+                if (a->isChecked() != on) {
+                    a->setChecked(on);
+                }
+            });
+        }
     }
     bar->addSeparator();
     QAction* reset = bar->addAction(QStringLiteral("メッシュ描画情報初期化"));
@@ -500,8 +513,15 @@ QWidget* TViewForm::MakeCommandButtons(std::initializer_list<TCommand> commands)
             layout->addWidget(b);
             continue;
         }
-        // The button is the menu command itself: same caption, same enabling.
-        b->setText(action->text().remove(QStringLiteral("...")));
+        // The button is the menu command itself: same caption, same enabling. A command that
+        // opens a dialog of the same name says so to a screen reader, which would otherwise
+        // announce two buttons of one name.
+        b->setText(action->text());
+        if (action->text().endsWith(QStringLiteral("..."))) {
+            const QString leads = action->text().chopped(3) + QStringLiteral("ダイアログを開く");
+            b->setAccessibleName(leads);
+            b->setToolTip(leads);
+        }
         b->setEnabled(action->isEnabled());
         connect(action, &QAction::changed, b, [b, action] { b->setEnabled(action->isEnabled()); });
         connect(b, &QPushButton::clicked, action, &QAction::trigger);
@@ -1141,7 +1161,9 @@ void TViewForm::PickPoint(TPickPointFunc func) {
 }
 
 void TViewForm::ReleaseToolButtons() {
+    // The caller sets the command that follows.
     for (QAction* a : FCommandButtons) {
+        const QSignalBlocker quiet(a);
         a->setChecked(false);
     }
     if (FInputData != nullptr) {
@@ -1152,6 +1174,11 @@ void TViewForm::ReleaseToolButtons() {
 void TViewForm::CommandButtonTriggered(int tag, bool down) {
     static constexpr TMouseCommandStyle kCommands[] = {CS_SETPOS1,     CS_ROTATE1,      CS_SIZE1,
                                                        CS_MAKE_NPAREA, CS_EDIT_NPPOINT, CS_DELETE_NPAREA};
+    // Released because another button went down: that button's command follows.
+    if (!down && std::any_of(FCommandButtons.begin(), FCommandButtons.end(),
+                             [](const QAction* a) { return a->isChecked(); })) {
+        return;
+    }
     if (down) {
         FCommands->SetCommand(kCommands[tag - 1]);
     } else {

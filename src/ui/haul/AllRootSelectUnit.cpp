@@ -11,6 +11,7 @@
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
 #include "ui/app/Guard.h"
+#include "ui/app/ToolWindow.h"
 #include "ui/display/ViewUnit.h"
 
 namespace kavelto::ui {
@@ -18,6 +19,7 @@ namespace kavelto::ui {
 TAllRootSelectForm::TAllRootSelectForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("AllRootSelectForm"));
     setWindowTitle(QStringLiteral("ルート表示"));
+    MarkWindowRole(this, QAccessible::Dialog);
 
     FCheckBox1 = new QCheckBox(QStringLiteral("全ルート表示"), this);
     FCheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -80,6 +82,7 @@ void TAllRootSelectForm::SetInputData(TInputData* doc) {
 
 void TAllRootSelectForm::Execute() {
     RootBoxSetData();
+    PlaceToolWindow(this);
     show();
     raise();
 }

@@ -9,6 +9,7 @@
 
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/RouteLength.h"
 #include "ui/app/Guard.h"
 #include "ui/haul/HaulGrid.h"
 
@@ -101,7 +102,8 @@ void TCalcOutCarryForm::Fill() {
     }
     FRootGrid->scrollToTop();
     // How far the plan is from the least possible work for the same volumes and routes.
-    SetOptimumText(FInputData != nullptr ? QString::fromStdString(FInputData->HaulLeastWorkText()) : QString());
+    SetOptimumText(FInputData != nullptr ? QString::fromStdString(FInputData->HaulLeastWorkText())
+                                         : QString());
 }
 
 void TCalcOutCarryForm::ShowRows() {
@@ -109,7 +111,10 @@ void TCalcOutCarryForm::ShowRows() {
         const TCarrySoilData& h = *FRows[std::size_t(r)].Haul;
         FRootGrid->setItem(r, 0, HaulTableCell(HaulBlockLabel(h.CNo)));
         FRootGrid->setItem(r, 1, HaulTableCell(HaulBlockLabel(h.BNo)));
-        FRootGrid->setItem(r, 2, HaulTableCell(FormatNumber("%.3n", h.Lng)));
+        // A route bent after the calculation of its distance shows its drawn length beside it.
+        QTableWidgetItem* distance = HaulTableCell(FormatNumber("%.3n", h.Lng) + DrawnLengthNote(h));
+        distance->setToolTip(distance->text());
+        FRootGrid->setItem(r, 2, distance);
         FRootGrid->setItem(r, 3, HaulTableCell(FormatNumber("%.0n", h.Vol[0])));
         FRootGrid->setItem(r, 4, HaulTableCell(FormatNumber("%.0n", FRows[std::size_t(r)].Work)));
     }

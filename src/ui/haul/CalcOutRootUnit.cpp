@@ -13,7 +13,9 @@
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulTables.h"
+#include "core/haul/RouteLength.h"
 #include "ui/app/Guard.h"
+#include "ui/app/ToolWindow.h"
 #include "ui/display/FeedbackOverlay.h"
 #include "ui/display/ViewUnit.h"
 #include "ui/haul/HaulGrid.h"
@@ -31,6 +33,7 @@ constexpr int kFillRole = Qt::UserRole + 2;
 TCalcOutRootForm::TCalcOutRootForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CalcOutRootForm"));
     setWindowTitle(QStringLiteral("距離集計"));
+    MarkWindowRole(this, QAccessible::Window);
 
     FRootGrid = new QTableWidget(0, 3, this);
     FRootGrid->setObjectName(QStringLiteral("RootGrid"));
@@ -86,7 +89,11 @@ void TCalcOutRootForm::Fill() {
         cut->setData(kFillRole, row.BNo);
         FRootGrid->setItem(r, 0, cut);
         FRootGrid->setItem(r, 1, HaulTableCell(HaulBlockLabel(row.BNo)));
-        FRootGrid->setItem(r, 2, HaulTableCell(FormatNumber("%.3n", row.Lng)));
+        const TCarrySoilData* route = FInputData->GetCarryData(row.CNo, row.BNo);
+        QTableWidgetItem* distance =
+            HaulTableCell(FormatNumber("%.3n", row.Lng) + (route != nullptr ? DrawnLengthNote(*route) : ""));
+        distance->setToolTip(distance->text());
+        FRootGrid->setItem(r, 2, distance);
         if (row.FirstOfCut) {
             first = r;
         } else if (r + 1 == int(rows.size()) || rows[std::size_t(r) + 1].FirstOfCut) {
@@ -102,6 +109,7 @@ void TCalcOutRootForm::Fill() {
 
 void TCalcOutRootForm::Execute() {
     Fill();
+    PlaceToolWindow(this);
     show();
     raise();
     activateWindow();

@@ -24,6 +24,7 @@
 #include "core/document/DataUnit.h"
 #include "core/entry/BaseInput.h"
 #include "ui/app/Guard.h"
+#include "ui/app/ToolWindow.h"
 #include "ui/display/ViewUnit.h"
 #include "ui/entry/EntryGrid.h"
 #include "ui/haul/HaulGrid.h"
@@ -79,6 +80,7 @@ QLineEdit* NumberEdit(QWidget* parent, bool readOnly) {
 TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CalcPhase2Form"));
     setWindowTitle(QStringLiteral("運土計算"));
+    MarkWindowRole(this, QAccessible::Dialog);
 
     FMemo = new QPlainTextEdit(this);
     FMemo->setObjectName(QStringLiteral("Memo1"));
@@ -175,6 +177,11 @@ TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) 
     FExactCheckBox = new QCheckBox(QStringLiteral("最小仕事量の厳密解で運土計算する。"), this);
     FExactCheckBox->setObjectName(QStringLiteral("ExactCheckBox"));
     FOptionsLayout->addWidget(FExactCheckBox);
+    FEditedLengthBox = new QCheckBox(QStringLiteral("編集したルートの長さを運搬距離に使う"), this);
+    FEditedLengthBox->setObjectName(QStringLiteral("EditedLengthBox"));
+    FEditedLengthBox->setToolTip(
+        QStringLiteral("チェック無し：運搬ルート編集で曲げたルートも、算出した距離で運土計算します。"));
+    FOptionsLayout->addWidget(FEditedLengthBox);
 
     FNote = new QLabel(QStringLiteral("上記条件を変更時は「運搬ルート計算」から実行して下さい。"), this);
     QFont bold = FNote->font();
@@ -230,6 +237,14 @@ TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) 
         if (!FNotEvent) {
             Guard([this] { CheckBoxClick(); });
         }
+    });
+    // Route edits on the plan happen while the dialog is open: the choice counts at once.
+    connect(FEditedLengthBox, &QCheckBox::clicked, this, [this](bool on) {
+        Guard([this, on] {
+            if (FInputData != nullptr) {
+                FInputData->SetEditedRouteLength(on);
+            }
+        });
     });
     for (QCheckBox* c : {FManualControlBox, FAutoControlBox}) {
         connect(c, &QCheckBox::clicked, this, [this] { Guard([this] { CheckBoxClick(); }); });
@@ -320,6 +335,7 @@ void TCalcPhase2Form::Execute() {
         return;
     }
     Fill();
+    PlaceToolWindow(this);
     show();
     raise();
     activateWindow();
@@ -343,6 +359,7 @@ void TCalcPhase2Form::Fill() {
     FAutoControlBox->setChecked(FInputData->BlockAutoEdit());
     FNotCarryCheckBox->setChecked(FInputData->BlockInNotCarry());
     FExactCheckBox->setChecked(FInputData->ExactHaulPlan());
+    FEditedLengthBox->setChecked(FInputData->EditedRouteLength());
     FBlockGrid->setCurrentCell(0, kBVChangeCol);
     FBlockGrid->scrollToTop();
     FBlockGrid->setFocus();
@@ -435,6 +452,7 @@ void TCalcPhase2Form::StoreSettings() {
     FInputData->SetBlockAutoEdit(FAutoControlBox->isChecked());
     FInputData->SetBlockInNotCarry(FNotCarryCheckBox->isChecked());
     FInputData->SetExactHaulPlan(FExactCheckBox->isChecked());
+    FInputData->SetEditedRouteLength(FEditedLengthBox->isChecked());
 }
 
 void TCalcPhase2Form::RootCalcBtnClick(int tag) {

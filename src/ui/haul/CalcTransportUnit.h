@@ -90,6 +90,7 @@ public:
     QPushButton* SpeedButton1() const { return FSpeedButton1; }
     QCheckBox* NotCarryCheckBox() const { return FNotCarryCheckBox; }
     QCheckBox* ExactCheckBox() const { return FExactCheckBox; }
+    QCheckBox* EditedLengthBox() const { return FEditedLengthBox; }
     // The options under the adjustment point; room for one more check box below the last.
     QVBoxLayout* OptionsLayout() const { return FOptionsLayout; }
     QPushButton* RootCalcBtn() const { return FRootCalcBtn; }
@@ -133,6 +134,7 @@ private:
     QPushButton* FSpeedButton1;
     QCheckBox* FNotCarryCheckBox;
     QCheckBox* FExactCheckBox;
+    QCheckBox* FEditedLengthBox;
     QVBoxLayout* FOptionsLayout;
     QLabel* FNote;
     QPushButton* FRootCalcBtn;

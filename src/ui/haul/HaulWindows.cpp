@@ -6,6 +6,7 @@
 
 #include "core/document/DataUnit.h"
 #include "ui/app/MainUnit.h"
+#include "ui/app/ToolWindow.h"
 #include "ui/display/ViewUnit.h"
 #include "ui/haul/AllRootSelectUnit.h"
 #include "ui/haul/CalcOutCarryUnit.h"
@@ -78,6 +79,7 @@ void InstallHaulWindows(TMainForm& form) {
                 view->SetRouteSelector(selector, [selector](TInputData* d) {
                     selector->SetInputData(d);
                     selector->RootBoxSetData();
+                    PlaceToolWindow(selector);
                 });
                 view->ShowRouteSelector();
                 return;

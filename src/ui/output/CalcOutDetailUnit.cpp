@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -60,10 +61,23 @@ TCalcAllForm::TCalcAllForm(QWidget* parent) : QDialog(parent), FSaveDialog(this)
             FHelp(QStringLiteral("DataMenu"), QStringLiteral("CalcOutView2"));
     });
 
-    auto* table = new QHBoxLayout;
+    FTotalGrid = new QTableWidget(1, 0, this);
+    FTotalGrid->setObjectName(QStringLiteral("TotalGrid"));
+    FTotalGrid->setAccessibleName(QStringLiteral("合計"));
+    SetUpResultGrid(*FTotalGrid);
+    FTotalGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    FTotalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FTotalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FTotalGrid->setFixedHeight(kRowHeight + 2 * FTotalGrid->frameWidth());
+    // The totals stay under their columns when the grid is scrolled sideways.
+    connect(FGrid->horizontalScrollBar(), &QScrollBar::valueChanged, FTotalGrid->horizontalScrollBar(),
+            &QScrollBar::setValue);
+
+    auto* table = new QGridLayout;
     table->setSpacing(0);
-    table->addWidget(FGrid);
-    table->addWidget(FScrollBar);
+    table->addWidget(FGrid, 0, 0);
+    table->addWidget(FScrollBar, 0, 1);
+    table->addWidget(FTotalGrid, 1, 0);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(FCsvButton);
     bottom->addWidget(box, 1);
@@ -79,10 +93,21 @@ void TCalcAllForm::SetInputData(TInputData* doc) {
     FColumns = doc ? DetailColumns(*doc) : std::vector<TDetailColumn>{};
     FGrid->clear();
     FGrid->setColumnCount(int(FColumns.size()));
+    FTotalGrid->clear();
+    FTotalGrid->setColumnCount(int(FColumns.size()));
     int width = 0;
     for (std::size_t c = 0; c < FColumns.size(); ++c) {
-        FGrid->setColumnWidth(int(c), FColumns[c].Width);
-        width += FColumns[c].Width;
+        // Wide enough for the heading with its unit in the table's own font.
+        const int heading = TableTextWidth(*FGrid, QString::fromStdString(DetailHeading(FColumns[c])));
+        const int w = std::max(FColumns[c].Width, heading + 6);
+        FGrid->setColumnWidth(int(c), w);
+        FTotalGrid->setColumnWidth(int(c), w);
+        width += w;
+    }
+    if (doc != nullptr) {
+        const std::vector<TTableCell> totals = DetailTotals(*doc, FColumns);
+        for (std::size_t c = 0; c < totals.size(); ++c)
+            SetCell(*FTotalGrid, 0, int(c), totals[c]);
     }
     // Wide enough for every column where the screen allows, so that the
     // volumes can be read without scrolling sideways.
@@ -104,7 +129,8 @@ void TCalcAllForm::FillPage() {
     FGrid->setRowCount(rows);
     const int columns = int(FColumns.size());
     for (int c = 0; c < columns; ++c)
-        SetCell(*FGrid, 0, c, {FColumns[std::size_t(c)].Title, TCellAlign::Center, false, std::nullopt});
+        SetCell(*FGrid, 0, c,
+                {DetailHeading(FColumns[std::size_t(c)]), TCellAlign::Center, false, std::nullopt});
     const std::int32_t count = FInputData ? FInputData->CalcMeshCount() : 0;
     const std::int32_t calcType = FInputData ? FInputData->CalcType() : 0;
     const int first = FScrollBar->value();

@@ -45,6 +45,8 @@ public:
 
     QTableWidget* Grid() const { return FGrid; }
     QScrollBar* ScrollBar() const { return FScrollBar; }
+    // One row under the grid: the volumes summed over every mesh result.
+    QTableWidget* TotalGrid() const { return FTotalGrid; }
     QPushButton* CsvButton() const { return FCsvButton; }
 
 protected:
@@ -63,6 +65,7 @@ private:
 
     QTableWidget* FGrid;
     QScrollBar* FScrollBar;
+    QTableWidget* FTotalGrid;
     QPushButton* FCsvButton;
 };
 

@@ -11,6 +11,8 @@
 #include "ui/output/TableLook.h"
 #include "ui/volumes/RateCalcUnit.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -91,14 +93,21 @@ void TCalcOutForm::BuildGrid() {
         FGrid->setRowCount(0);
         return;
     }
-    const TSummaryTable table = BuildSummaryTable(*FInputData, FCalcOut);
+    TSummaryTable table = BuildSummaryTable(*FInputData, FCalcOut);
+    // The volume columns name their unit on screen; the export keeps its headings.
+    for (std::size_t c : {std::size_t(1), std::size_t(3)})
+        table.Rows[0][c].Text += "(m³)";
     FGrid->setRowCount(int(table.Rows.size()));
     for (std::size_t r = 0; r < table.Rows.size(); ++r)
         for (std::size_t c = 0; c < table.Rows[r].size(); ++c)
             SetCell(*FGrid, int(r), int(c), table.Rows[r][c]);
     int width = 2 * FGrid->frameWidth();
-    for (int w : kSummaryColumnWidths)
+    for (std::size_t c = 0; c < kSummaryColumnWidths.size(); ++c) {
+        const int heading = TableTextWidth(*FGrid, QString::fromStdString(table.Rows[0][c].Text));
+        const int w = std::max(kSummaryColumnWidths[c], heading + 6);
+        FGrid->setColumnWidth(int(c), w);
         width += w;
+    }
     FGrid->setFixedSize(width, 2 * FGrid->frameWidth() + FGrid->rowCount() * kRowHeight);
 }
 

@@ -37,6 +37,11 @@ constexpr const char* kScaleErrorCaption = "入力エラー";
 constexpr const char* kDone = "DXFファイルを作成しました。";
 constexpr const char* kDoneCaption = "DXF出力";
 constexpr const char* kSaveTitle = "DXFファイル名を入力してください。";
+// Scales of site plans: anything outside is more likely a slip of the keyboard (text
+// micrometres or metres high on the paper), though still drawn when the user means it.
+constexpr double kUsualScaleMin = 10;
+constexpr double kUsualScaleMax = 100000;
+constexpr const char* kUnusualScale = "縮尺 1/%s で作図します。よろしいですか？";
 
 } // namespace
 
@@ -174,6 +179,19 @@ void TDXFOutForm::Export() {
         // A positive scale so small that the plan's coordinates leave the numbers a file holds.
         refuseScale();
         return;
+    }
+    // A scale that can be drawn but is unusual for a site plan is asked about, once for each
+    // scale typed; the same one again is taken as meant.
+    const QString typed = FScaleEdit->text().trimmed();
+    if ((x < kUsualScaleMin || x > kUsualScaleMax) && typed != FConfirmedScale) {
+        const std::string question =
+            QString::fromUtf8(kUnusualScale).replace(QStringLiteral("%s"), typed).toStdString();
+        if (FInputData->Prompter().Ask(question, kDoneCaption, TMsgIcon::Question,
+                                       TMsgButton::Yes | TMsgButton::No) != TMsgButton::Yes) {
+            FScaleEdit->setFocus();
+            return;
+        }
+        FConfirmedScale = typed;
     }
     const QString path = AskPath(FFileName);
     if (path.isEmpty())

@@ -65,6 +65,7 @@ private:
 
     TInputData* FInputData = nullptr;
     QString FFileName;
+    QString FConfirmedScale; // an unusual scale the user has said to be meant
     std::function<QString(const QString&)> FAskPath;
     QPointer<QFileDialog> FSaveDialog;
 

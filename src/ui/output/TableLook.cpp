@@ -1,5 +1,6 @@
 #include "ui/output/TableLook.h"
 
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QPalette>
 #include <QTableWidget>
@@ -26,17 +27,27 @@ void Paint(QTableWidgetItem& item, const TTableCell& cell, const QTableWidget& g
     item.setBackground(cell.Background ? ToQColor(*cell.Background) : GridGrey(grid));
     item.setForeground(QColor(Qt::black));
     item.setFlags(Qt::ItemIsEnabled);
+    // One font family for every cell, bold or not, so that the digits of all rows look alike;
+    // the bold rows keep their larger size.
+    QFont font = TableFont(grid);
     if (cell.Bold) {
-        QFont font(QStringLiteral("ＭＳ ゴシック"));
         font.setPixelSize(15);
         font.setBold(true);
-        item.setFont(font);
-    } else {
-        item.setFont(grid.font());
     }
+    item.setFont(font);
 }
 
 } // namespace
+
+QFont TableFont(const QWidget& grid) {
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(QFontInfo(grid.font()).pixelSize());
+    return font;
+}
+
+int TableTextWidth(const QWidget& grid, const QString& text) {
+    return QFontMetrics(TableFont(grid)).horizontalAdvance(text);
+}
 
 QColor GridGrey(const QTableWidget& grid) {
     return grid.palette().color(QPalette::Button);

@@ -3,12 +3,19 @@
 #include "core/output/ResultTables.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QTableWidget;
+class QWidget;
 class QTableWidgetItem;
 
 namespace kavelto::ui {
+
+// The font of the cells of a result grid: one family for all (bold rows 15 pixels, bold).
+QFont TableFont(const QWidget& grid);
+// The width of a heading in that font.
+int TableTextWidth(const QWidget& grid, const QString& text);
 
 // The grey of cells without a colour of their own, as result grids have it.
 QColor GridGrey(const QTableWidget& grid);

@@ -158,6 +158,23 @@ TEST(LeastWork, TheLineUnderTheHaulTable) {
          {true, 0, 5000},
          "最小仕事量 0 m⁴（この計画との差 100.000 %）",
          100},
+        // Lengths count to the millimetre: 200 m³ hauled let two equal plans differ by 200.
+        {"another optimal plan, apart by the rounding of its lengths",
+         {true, 9989094000, 9989094200, 200, 9989094},
+         "この計画は最小仕事量です。",
+         2e-6},
+        {"just beyond the rounding",
+         {true, 9989094000, 9989094201, 200, 9989094},
+         "この計画は最小仕事量です。", // the least stated would be no less than the table's total
+         2e-6},
+        {"the least stated would be above the table's total",
+         {true, 9989094600, 9989200000, 10, 9989094},
+         "この計画は最小仕事量です。",
+         0.001},
+        {"a plan that takes more than the rounding explains",
+         {true, 9989094000, 9990094000, 200, 9990094},
+         "最小仕事量 9,989,094 m⁴（この計画との差 0.010 %）",
+         0.010},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LeastWorkText(c.least), c.text) << c.what;

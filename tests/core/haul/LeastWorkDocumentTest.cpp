@@ -239,5 +239,48 @@ TEST_F(LeastWorkTest, NobodyIsAskedBelowTheThreshold) {
     EXPECT_EQ(prompter.QuestionCount(), 0u);
 }
 
+// Two plans of the same work: cuts 1 and 2 (100 m³ each) to fills 11 and 12 (100 m³ each),
+// 1→11 and 2→12 over 10.0004 m each, 1→12 over 10.0008 m and 2→11 over 10 m. Both plans take
+// 2,000.08 m⁴; to the millimetre the first takes 20.000 m, the second 20.001 m, so the exact
+// solver prefers the first. A plan of the second kind (the search may find it) is as good.
+TEST(LeastWorkTies, AnotherOptimalPlanIsTheLeastWork) {
+    TScriptedPrompter prompter;
+    TInputData doc;
+    doc.SetPrompter(&prompter);
+    doc.SetLayer(1);
+    for (std::int32_t c : {1, 2}) {
+        THaulTestAccess::Cuts(doc).push_back({c, {100, 100}, double(c), 0});
+    }
+    for (std::int32_t f : {11, 12}) {
+        THaulTestAccess::Fills(doc).push_back({f, 100, double(f), 10});
+    }
+    const auto route = [&doc](std::int32_t cut, std::int32_t fill, double lng) {
+        TCarrySoilData r = NewCarrySoilData(fill, cut, {double(fill), 10}, {double(cut), 0});
+        r.LineList = {r.CPos(), r.BPos()};
+        r.Lng = lng;
+        THaulTestAccess::Routes(doc).push_back(r);
+        r.Vol = {100, 100};
+        return r;
+    };
+    route(1, 11, 10.0004);
+    const TCarrySoilData h12 = route(1, 12, 10.0008);
+    const TCarrySoilData h21 = route(2, 11, 10.0);
+    route(2, 12, 10.0004);
+    // The plan as a file keeps it: 1→12 and 2→11.
+    THaulTestAccess::Hauls(doc) = {h12, h21};
+    for (int p = 0; p <= 6; ++p) {
+        doc.SetPhase(p, true);
+    }
+
+    const THaulLeastWork& least = doc.HaulLeastWork();
+    ASSERT_TRUE(least.Known);
+    EXPECT_EQ(least.LeastMm, 2000000);
+    EXPECT_EQ(least.PlanMm, 2000100);
+    EXPECT_EQ(least.ToleranceMm, 200);
+    EXPECT_EQ(least.TableWork, 2000);
+    EXPECT_TRUE(least.Optimal());
+    EXPECT_EQ(doc.HaulLeastWorkText(), "この計画は最小仕事量です。");
+}
+
 } // namespace
 } // namespace kavelto

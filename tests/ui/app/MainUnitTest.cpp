@@ -172,7 +172,7 @@ TEST_F(MainFormTest, StartsWithEmptyCaptionAndOffersOnlyCommandsThatWork) {
     EXPECT_TRUE(prompter.Prompts().empty());
 }
 
-TEST_F(MainFormTest, MenusInOrderWithCaptionsAndTheOneShortcut) {
+TEST_F(MainFormTest, MenusInOrderWithCaptionsAndShortcuts) {
     // (depth, caption): the menu bar's menus at depth 0, their items below; "-" a separator.
     std::vector<std::pair<int, std::string>> items;
     std::function<void(const QMenu*, int)> walk = [&](const QMenu* menu, int depth) {
@@ -218,10 +218,16 @@ TEST_F(MainFormTest, MenusInOrderWithCaptionsAndTheOneShortcut) {
                                                                {1, "バージョン情報"}};
     EXPECT_EQ(items, expected);
 
+    const std::map<TCommand, const char*> keys = {
+        {TCommand::NewDataAction, "Ctrl+N"},     {TCommand::OpenAction, "Ctrl+O"},
+        {TCommand::SaveAction, "Ctrl+S"},        {TCommand::FileSaveAs1, "Ctrl+Shift+S"},
+        {TCommand::PrintMeshCalcItem, "Ctrl+P"}, {TCommand::FileExit1, "Ctrl+Q"},
+    };
     for (int i = 0; i < kCommandCount; ++i) {
         const QAction* a = form->Action(TCommand(i));
+        const auto key = keys.find(TCommand(i));
         const QKeySequence shortcut =
-            TCommand(i) == TCommand::OpenAction ? QKeySequence(QStringLiteral("Ctrl+O")) : QKeySequence();
+            key != keys.end() ? QKeySequence(QString::fromLatin1(key->second)) : QKeySequence();
         EXPECT_EQ(a->shortcut(), shortcut) << a->objectName().toStdString();
     }
     // 運土線色変更 has no menu item: the plan view calls it.

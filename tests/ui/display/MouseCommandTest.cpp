@@ -6,6 +6,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "core/common/Prompter.h"
@@ -93,6 +97,51 @@ protected:
     TInputData Doc;
     TViewForm Form{nullptr};
 };
+
+// --- the tool bar as assistive technology works it ------------------------------------------
+
+// A screen reader (any accessibility client) toggles a tool-bar button through its action,
+// which checks the button without clicking it: the command starts all the same, and toggling
+// again or toggling another button ends it as a click would.
+TEST_F(MouseCommands, ToolBarCommandsStartThroughTheAccessibleAction) {
+    const TMouseCommandStyle commands[] = {CS_SETPOS1,     CS_ROTATE1,      CS_SIZE1,
+                                           CS_MAKE_NPAREA, CS_EDIT_NPPOINT, CS_DELETE_NPAREA};
+    const auto toggle = [this](int tag) {
+        QWidget* button = nullptr;
+        for (QToolBar* bar : Form.findChildren<QToolBar*>()) {
+            if (QWidget* w = bar->widgetForAction(Form.CommandButton(tag))) {
+                button = w;
+            }
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        ASSERT_TRUE(
+            iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+            << iface->actionInterface()->actionNames().join(u',').toStdString();
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    for (int tag = 1; tag <= 6; ++tag) {
+        toggle(tag);
+        EXPECT_TRUE(Form.CommandButton(tag)->isChecked()) << tag;
+        EXPECT_EQ(Form.MouseCommand(), commands[tag - 1]) << tag;
+        EXPECT_EQ(Instruction(), MouseCommandInstruction(commands[tag - 1])) << tag;
+        EXPECT_EQ(Doc.NpPickPosEnabled, tag >= 4) << tag;
+        // The button before it went up with it.
+        if (tag > 1) {
+            EXPECT_FALSE(Form.CommandButton(tag - 1)->isChecked()) << tag;
+        }
+    }
+    toggle(6);
+    EXPECT_FALSE(Form.CommandButton(6)->isChecked());
+    EXPECT_EQ(Form.MouseCommand(), CS_FREE);
+    EXPECT_FALSE(Doc.NpPickPosEnabled);
+
+    // A command so started works: a click on the plan makes an impassable area.
+    toggle(4);
+    ClickAt(At(100, 100));
+    EXPECT_EQ(Doc.NotPassageAreaCount(), 1);
+}
 
 // --- placing the mesh on the image ----------------------------------------------------------
 
@@ -326,6 +375,19 @@ protected:
         Settle();
     }
     const std::vector<TDoublePoint>& Route() { return Doc.RootData(0)->LineList; }
+    // The keys go to the plan, as after a click into it.
+    bool FocusThePlan() {
+        Form.activateWindow();
+        const bool active = QTest::qWaitForWindowActive(&Form);
+        Area()->setFocus();
+        return active;
+    }
+    // Route point 1 dragged from (100, 60) to (100, 75).
+    void BendTheRoute() {
+        Form.SetMouseCommand(CS_EDIT_ROOT);
+        Drag(At(100, 60), At(100, 75));
+        Settle();
+    }
 };
 
 TEST_F(RouteCommands, SearchHighlightsTheRouteUnderTheCursor) {
@@ -440,13 +502,8 @@ TEST_F(MouseCommands, PickPointStoresTheAdjustmentPointAndTellsTheCaller) {
 TEST_F(RouteCommands, EveryKindOfMouseEditIsTakenBackAndRedone) {
     const std::vector<TDoublePoint> route = Route();
     const std::vector<TNotPassageArea> areas = Doc.NotPassageAreas();
-    Form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
-    Area()->setFocus();
-
-    Form.SetMouseCommand(CS_EDIT_ROOT);
-    Drag(At(100, 60), At(100, 75));
-    Settle();
+    ASSERT_TRUE(FocusThePlan());
+    BendTheRoute();
     Form.SetMouseCommand(CS_MAKE_NPAREA);
     ClickAt(At(300, 300));
     Settle();
@@ -499,14 +556,51 @@ TEST_F(RouteCommands, EditsMadeAnotherWayEndTheHistory) {
     Doc.SetBlockXSize(4);
     EXPECT_FALSE(Form.History().CanUndo());
 
-    // A calculation only changes phases; the step no longer matches and is dropped.
+    // A calculation only changes phases: it leaves the history alone (below).
     Settle();
     Drag(At(100, 75), At(100, 85));
     ASSERT_TRUE(Form.History().CanUndo());
     Doc.SetPhase(6, true);
+    EXPECT_TRUE(Form.History().CanUndo());
+}
+
+// After 運土計算 the bend is still taken back; the plan computed on the bent route goes, as it
+// would for a new edit. The same for an area after a route calculation.
+TEST_F(RouteCommands, AnEditIsTakenBackAfterACalculationAndClearsWhatItInvalidates) {
+    THaulTestAccess::Cuts(Doc).push_back({1, {100, 100}, 50, 50});
+    THaulTestAccess::Fills(Doc).push_back({2, 100, 150, 50});
+    ASSERT_TRUE(FocusThePlan());
+    BendTheRoute();
+    ASSERT_FALSE(Doc.GetPhase(6));
+    ASSERT_TRUE(Doc.CalcEfficiency()); // the main window's phase listener tells the history:
+    Form.History().PhaseChanged();
+    ASSERT_TRUE(Doc.GetPhase(6));
+    ASSERT_TRUE(Form.History().CanUndo());
+
+    QTest::keyClick(Area(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Route()[1], (TDoublePoint{100, 60}));
+    EXPECT_FALSE(Doc.GetPhase(6));
+    EXPECT_TRUE(Doc.GetPhase(5));
+    EXPECT_EQ(Doc.RootData(0)->Lng, 111);
+    // Redone, the bend is a new edit again: the plan stays cleared.
+    QTest::keyClick(Area(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Route()[1], (TDoublePoint{100, 75}));
+    EXPECT_FALSE(Doc.GetPhase(6));
+
+    // An area moved, the routes computed again (phase 5 set and cleared by a calculation that
+    // stopped): the phases read as they did after the move, but the routes of before are gone,
+    // so taking the move back must not bring them back.
+    Form.SetMouseCommand(CS_EDIT_NPPOINT);
+    Drag(At(200, 90), At(200, 80));
+    Settle();
+    ASSERT_FALSE(Doc.GetPhase(5));
+    Doc.SetPhase(5, true);
+    Form.History().PhaseChanged();
+    Doc.SetPhase(5, false);
+    Form.History().PhaseChanged();
     Form.Undo();
-    EXPECT_EQ(Route()[1], (TDoublePoint{100, 85}));
-    EXPECT_FALSE(Form.History().CanUndo());
+    EXPECT_EQ(Doc.NotPassageAreas()[0].Points[0], (TDoublePoint{200, 90}));
+    EXPECT_FALSE(Doc.GetPhase(5));
 }
 
 } // namespace

@@ -9,13 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTest>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/RouteLength.h"
 #include "ui/app/MessageProgressUnit.h"
 #include "ui/entry/EntryGrid.h"
 #include "ui/haul/CalcOutCarryUnit.h"
@@ -193,6 +195,88 @@ TEST_F(BalancingDialog, TheExactOptionMakesTheLeastWorkPlanAndTheHaulTableSaysSo
     Dialog->close();
     Command(TCommand::CalcPhase2Item);
     EXPECT_TRUE(Dialog->ExactCheckBox()->isChecked());
+}
+
+// A route bent on the plan after 運土計算: without the option its distance stays and both
+// tables show the drawn length beside it; ticking the option makes the drawing the distance.
+TEST_F(BalancingDialog, TheEditedLengthOptionDecidesWhatABentRouteCounts) {
+    Command(TCommand::CalcPhase2Item);
+    ASSERT_FALSE(Dialog->EditedLengthBox()->isChecked());
+    EXPECT_EQ(Dialog->EditedLengthBox()->text(), QStringLiteral("編集したルートの長さを運搬距離に使う"));
+    Prompter.AddAnswer(TMsgButton::No);
+    Dialog->RootCalcBtn()->click();
+    Prompter.AddAnswer(TMsgButton::No);
+    Dialog->CarryCalcBtn()->click();
+    ASSERT_TRUE(Doc().GetPhase(6));
+
+    // The first haul between two blocks, and its route.
+    const TCarrySoilData* haul = nullptr;
+    for (std::int32_t k = 0; k < Doc().CarryCount() && haul == nullptr; ++k) {
+        const TCarrySoilData* h = Doc().GetCarryData(k, -99);
+        if (h->CNo != h->BNo) {
+            haul = h;
+        }
+    }
+    ASSERT_NE(haul, nullptr);
+    const std::int32_t cut = haul->CNo;
+    const std::int32_t fill = haul->BNo;
+    std::int32_t line = 0;
+    while (Doc().RootData(line) != nullptr &&
+           !(Doc().RootData(line)->CNo == cut && Doc().RootData(line)->BNo == fill)) {
+        ++line;
+    }
+    ASSERT_NE(Doc().RootData(line), nullptr);
+    const double computed = Doc().RootData(line)->Lng;
+    // Bent out sideways by half its length, through a point beside its middle.
+    const TDoublePoint a = Doc().RootData(line)->LineList.front();
+    const TDoublePoint b = Doc().RootData(line)->LineList.back();
+    Doc().AddNewRootPoint(line, 0, (a.X + b.X) / 2 - (b.Y - a.Y) / 2, (a.Y + b.Y) / 2 + (b.X - a.X) / 2);
+    ASSERT_TRUE(DrawnLengthDiffers(*Doc().RootData(line)));
+    EXPECT_EQ(Doc().RootData(line)->Lng, computed);
+
+    // The distance cell of the route's row; the row's first cell knows the two blocks.
+    const auto distanceCell = [&](const QTableWidget& grid) {
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            const QTableWidgetItem* first = grid.item(r, 0);
+            if (first != nullptr && first->data(Qt::UserRole + 1).toInt() == cut &&
+                first->data(Qt::UserRole + 2).toInt() == fill) {
+                return grid.item(r, 2)->text();
+            }
+        }
+        return QString();
+    };
+    auto* routes = Window<TCalcOutRootForm>();
+    routes->SetInputData(&Doc());
+    routes->Fill();
+    const QString drawn = QString::fromStdString(FormatNumber("%.3f", DrawnLength(*Doc().RootData(line))));
+    EXPECT_EQ(distanceCell(*routes->RootGrid()), QString::fromStdString(FormatNumber("%.3n", computed)) +
+                                                     QStringLiteral("（図上 ") + drawn +
+                                                     QStringLiteral("m）"));
+
+    // 運土計算 again: the plan keeps the computed distance, the haul table shows the drawing too.
+    Prompter.AddAnswer(TMsgButton::No);
+    Dialog->CarryCalcBtn()->click();
+    auto* hauls = Window<TCalcOutCarryForm>();
+    hauls->SetInputData(&Doc());
+    hauls->Fill();
+    bool marked = false;
+    for (int r = 0; r < hauls->RootGrid()->rowCount(); ++r) {
+        marked = marked || hauls->RootGrid()->item(r, 2)->text().endsWith(QStringLiteral("（図上 ") + drawn +
+                                                                          QStringLiteral("m）"));
+    }
+    EXPECT_TRUE(marked);
+
+    // Ticked: the drawing is the distance from now on, the plan has to be made again.
+    Dialog->EditedLengthBox()->click();
+    EXPECT_TRUE(Doc().EditedRouteLength());
+    EXPECT_EQ(FormatNumber("%.3f", Doc().RootData(line)->Lng), drawn.toStdString());
+    EXPECT_FALSE(Doc().GetPhase(6));
+    routes->Fill();
+    EXPECT_EQ(distanceCell(*routes->RootGrid()).indexOf(QStringLiteral("図上")), -1);
+
+    Dialog->close();
+    Command(TCommand::CalcPhase2Item);
+    EXPECT_TRUE(Dialog->EditedLengthBox()->isChecked());
 }
 
 TEST_F(BalancingDialog, CancelledRoutesAreReportedWithTheProgressWindowAway) {

@@ -1,6 +1,7 @@
 #include "ui/output/CalcOutView.h"
 #include "ui/output/CalcOutDetailUnit.h"
 
+#include "core/common/NumberFormat.h"
 #include "core/common/Prompter.h"
 #include "core/common/Text.h"
 #include "core/document/DataUnit.h"
@@ -50,7 +51,7 @@ TEST_F(CalcOutForm, ShowsTheTotalsWithTheirLooks) {
     ASSERT_EQ(g.columnCount(), 4);
     EXPECT_EQ(g.columnWidth(0), 100);
     EXPECT_EQ(g.columnWidth(3), 120);
-    EXPECT_EQ(Text(g, 0, 3), QStringLiteral("補正土量"));
+    EXPECT_EQ(Text(g, 0, 3), QStringLiteral("補正土量(m³)"));
     EXPECT_EQ(Text(g, 2, 1), QStringLiteral("1,680"));
     EXPECT_EQ(Text(g, 4, 0), QStringLiteral("\u3000軟岩Ⅰ"));
     EXPECT_EQ(Text(g, 4, 2), QStringLiteral("1.200"));
@@ -67,6 +68,31 @@ TEST_F(CalcOutForm, ShowsTheTotalsWithTheirLooks) {
     EXPECT_EQ(Background(g, 1, 2), GridGrey(g)); // no fill rate in cut correction
     EXPECT_EQ(g.item(3, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(g.item(0, 1)->textAlignment(), int(Qt::AlignCenter));
+}
+
+// The volumes name their unit on screen (the export keeps its headings), and every cell's
+// digits come from one font, the bold rows' as the others'.
+TEST_F(CalcOutForm, VolumesNameTheirUnitAndAllDigitsShareOneFont) {
+    const QTableWidget& g = *Form.Grid();
+    EXPECT_EQ(Text(g, 0, 1), QStringLiteral("土　　量(m³)"));
+    EXPECT_EQ(Text(g, 0, 2), QStringLiteral("変化率"));
+    EXPECT_EQ(Text(g, 0, 3), QStringLiteral("補正土量(m³)"));
+    for (int r = 1; r < g.rowCount(); ++r) {
+        for (int c = 0; c < g.columnCount(); ++c) {
+            EXPECT_EQ(QFontInfo(g.item(r, c)->font()).family(), QStringLiteral("IPAGothic")) << r << "," << c;
+        }
+    }
+    EXPECT_TRUE(g.item(1, 1)->font().bold());
+    EXPECT_FALSE(g.item(3, 1)->font().bold());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("summary.csv"));
+    Form.SetCsvPathAsker([path] { return path; });
+    Form.CsvButton()->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::string text = SjisToUtf8(f.readAll().toStdString());
+    EXPECT_NE(text.find("\"\",\"土　　量\",\"変化率\",\"補正土量\"\r\n"), std::string::npos) << text;
 }
 
 TEST_F(CalcOutForm, TableShowsTheCopyTakenWithTheProject) {
@@ -157,7 +183,7 @@ TEST_F(CalcAllForm, ColumnsAndFirstPage) {
     EXPECT_EQ(Form.windowTitle(), QStringLiteral("土量計算の詳細"));
     ASSERT_EQ(g.columnCount(), 8);
     EXPECT_EQ(Text(g, 0, 1), QStringLiteral("Ｘ番号"));
-    EXPECT_EQ(Text(g, 0, 7), QStringLiteral("軟岩Ⅰ"));
+    EXPECT_EQ(Text(g, 0, 7), QStringLiteral("軟岩Ⅰ(m³)"));
     EXPECT_EQ(g.columnWidth(0), 55);
     EXPECT_EQ(g.rowCount(), 4); // three rows fit, plus one
     EXPECT_EQ(Text(g, 1, 0), QStringLiteral("    58"));
@@ -168,6 +194,33 @@ TEST_F(CalcAllForm, ColumnsAndFirstPage) {
     EXPECT_EQ(Background(g, 1, 1), QColor(224, 255, 255));
     EXPECT_EQ(Form.ScrollBar()->maximum(), 3);
     EXPECT_EQ(Form.ScrollBar()->pageStep(), 10);
+}
+
+// Under the paged rows, one row sums every mesh result: the figures of the summary.
+TEST_F(CalcAllForm, TotalsRowSumsEveryMeshAndVolumesNameTheirUnit) {
+    SizeFor(3);
+    const QTableWidget& g = *Form.Grid();
+    const QTableWidget& t = *Form.TotalGrid();
+    ASSERT_EQ(t.rowCount(), 1);
+    ASSERT_EQ(t.columnCount(), g.columnCount());
+    EXPECT_EQ(Text(g, 0, 0), QStringLiteral("メッシュ"));
+    EXPECT_EQ(Text(g, 0, 3), QStringLiteral("表土量(m³)"));
+    EXPECT_EQ(Text(g, 0, 4), QStringLiteral("盛土量(m³)"));
+    EXPECT_EQ(Text(g, 0, 5), QStringLiteral("切土量(m³)"));
+    EXPECT_EQ(Text(t, 0, 0), QStringLiteral("合計"));
+    EXPECT_EQ(Text(t, 0, 1), QString());
+    const TGridCalcData sum = Doc.GetCalcSumVolume();
+    EXPECT_EQ(Text(t, 0, 3), QString::fromStdString(FormatNumber("%.0n", sum.HV)));
+    EXPECT_EQ(Text(t, 0, 4), QString::fromStdString(FormatNumber("%.0n", sum.BV[1])));
+    EXPECT_EQ(Text(t, 0, 5), QString::fromStdString(FormatNumber("%.0n", sum.CV[1][0])));
+    EXPECT_EQ(Text(t, 0, 7), QString::fromStdString(FormatNumber("%.0n", sum.CV[1][2])));
+    EXPECT_TRUE(t.item(0, 4)->font().bold());
+    for (int c = 0; c < g.columnCount(); ++c) {
+        EXPECT_EQ(t.columnWidth(c), g.columnWidth(c)) << c;
+    }
+    // Paging leaves the totals alone.
+    Form.ScrollBar()->setValue(2);
+    EXPECT_EQ(Text(t, 0, 4), QString::fromStdString(FormatNumber("%.0n", sum.BV[1])));
 }
 
 TEST_F(CalcAllForm, ScrollingPagesAndClearsRowsPastTheEnd) {

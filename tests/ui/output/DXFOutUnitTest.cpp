@@ -86,6 +86,48 @@ TEST_F(DXFOutForm, AScaleThatIsNoPositiveNumberIsRefusedBeforeAnythingIsAsked) {
     EXPECT_TRUE(QDir(Dir.path()).isEmpty());
 }
 
+// Any positive scale is drawn, but one outside 1/10 … 1/100,000 is more likely a slip of the
+// keyboard: the user is asked once, and a No draws nothing.
+TEST_F(DXFOutForm, AnUnusualScaleIsAskedAboutOnce) {
+    struct Case {
+        const char* scale;
+        bool asked;
+    };
+    const Case cases[] = {{"10", false},  {"100000", false}, {" 500 ", false}, {"0.5", true},
+                          {"9.99", true}, {"100001", true},  {"1e9", true}};
+    Answer = Path("plan.dxf");
+    for (const Case& c : cases) {
+        Prompter.ClearPrompts();
+        Proposed.clear();
+        Form.ScaleEdit()->setText(QString::fromUtf8(c.scale));
+        if (c.asked) {
+            Prompter.AddAnswer(TMsgButton::No);
+        }
+        Click();
+        if (!c.asked) {
+            EXPECT_EQ(Proposed.size(), 1u) << c.scale; // straight to the file
+            continue;
+        }
+        ASSERT_EQ(Prompter.Prompts().size(), 1u) << c.scale;
+        const auto& q = Prompter.Prompts()[0];
+        EXPECT_TRUE(q.question);
+        EXPECT_EQ(q.text, "縮尺 1/" + QString::fromUtf8(c.scale).trimmed().toStdString() +
+                              " で作図します。よろしいですか？");
+        EXPECT_EQ(q.caption, "DXF出力");
+        EXPECT_EQ(q.icon, TMsgIcon::Question);
+        EXPECT_EQ(q.buttons, TMsgButton::Yes | TMsgButton::No);
+        EXPECT_TRUE(Proposed.empty()) << c.scale;
+
+        // Yes draws it; the same scale again is taken as meant.
+        Prompter.AddAnswer(TMsgButton::Yes);
+        Click();
+        EXPECT_EQ(Proposed.size(), 1u) << c.scale;
+        Click();
+        EXPECT_EQ(Prompter.Prompts().size(), 4u) << c.scale; // the question twice, two notices
+    }
+    EXPECT_TRUE(QFile::exists(Answer));
+}
+
 TEST_F(DXFOutForm, WritesTheChosenPlanAndRemembersTheFile) {
     Form.ScaleEdit()->setText(QStringLiteral(" 500 "));
     Form.PlanTypeItem()->button(3)->click();
