@@ -3,10 +3,10 @@
 // building the table, breaking it into pages, writing the PDF file, and opening the preview
 // (which lays the pages out and draws the first one).
 //
-// BM_LargeSiteReportsMemory prints every report and every figure of a 250,000-point site (500 ×
-// 500, computed) to PDF, as `kavelto --export-pdf` without lists does, and measures the peak
-// resident memory of that above the memory of the loaded project. Target: at most 400 MB
-// (counter above_load_MB); the pages are made, drawn and written one at a time.
+// BM_LargeSiteReportsMemory prints every report of a 250,000-point site (500 × 500, computed) to
+// PDF (/0), and every report and every figure (/1, as `kavelto --export-pdf` without lists does),
+// and measures the peak resident memory of that above the memory of the loaded project. Target:
+// at most 400 MB (counter above_load_MB); the pages are made, drawn and written one at a time.
 //
 //   build/bench/bench_report --benchmark_min_time=1
 //   build/bench/bench_report --benchmark_filter=LargeSite
@@ -162,10 +162,12 @@ void BM_LargeSiteReportsMemory(benchmark::State& state) {
             if (doc.GetPhase(p.Phase))
                 (IsFigure(p) ? figures : reports).push_back(p.Id);
         job.Add(MakeReportDocument(doc, reports));
-        TFigureOptions options;
-        options.NPArea = true;
-        job.Add(MakeFigureDocument(doc, figures, options, job.DocumentName));
-        job.FigurePaper = DefaultPlanPageLayout();
+        if (state.range(0) != 0) {
+            TFigureOptions options;
+            options.NPArea = true;
+            job.Add(MakeFigureDocument(doc, figures, options, job.DocumentName));
+            job.FigurePaper = DefaultPlanPageLayout();
+        }
         pages = WriteReportPdf(job, path, DefaultReportPageLayout());
         above = std::max(above, StatusMegabytes("VmHWM") - loaded);
     }
@@ -174,7 +176,7 @@ void BM_LargeSiteReportsMemory(benchmark::State& state) {
     state.counters["loaded_MB"] = loaded;
     state.counters["above_load_MB"] = above;
 }
-BENCHMARK(BM_LargeSiteReportsMemory)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_LargeSiteReportsMemory)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 
