@@ -146,7 +146,7 @@ public:
     void Show(int page, const TPageGeometry& paper) {
         FPage = page;
         FPaper = paper;
-        Render();
+        Render(true);
     }
     void SetZoom(TZoom mode, double factor = 1) {
         if (mode == TZoom::Fixed)
@@ -179,12 +179,20 @@ private:
         return FPixels;
     }
 
-    void Render() {
+    // A page is drawn again only when another page, another zoom or new pages are shown: the
+    // plan of a large site takes a while.
+    void Render(bool anew = false) {
         if (FPage < 0) {
             FLabel->clear();
+            FShown = -1;
             return;
         }
-        FLabel->setPixmap(QPixmap::fromImage(FForm->RenderPage(FPage + 1, Pixels())));
+        const double pixels = Pixels();
+        if (!anew && FShown == FPage && pixels == FShownPixels)
+            return;
+        FShown = FPage;
+        FShownPixels = pixels;
+        FLabel->setPixmap(QPixmap::fromImage(FForm->RenderPage(FPage + 1, pixels)));
     }
 
     TReportPreviewForm* FForm;
@@ -193,6 +201,8 @@ private:
     double FPixels = 0.3;
     int FPage = -1;
     TPageGeometry FPaper;
+    int FShown = -1;
+    double FShownPixels = 0;
 };
 
 TReportPreviewForm::TReportPreviewForm(QWidget* parent)
