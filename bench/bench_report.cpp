@@ -7,8 +7,9 @@
 // PDF (/0), and every report and every figure (/1, as `kavelto --export-pdf` without lists does),
 // and measures the peak resident memory of that above the memory of the loaded project. Target:
 // at most 400 MB (counter above_load_MB); the pages are made, drawn and written one at a time.
-// Measured here (2 cores shared): /0 19 MB above the load for 6,901 pages; /1 479 MB, all of it
-// while the page of the 250,000-point mesh figure (every point's values, one page) is written.
+// Measured here (2 cores shared): /0 19 MB above the load for 6,901 pages; /1 411 MB, all of it
+// while the single page of the 250,000-point mesh figure (every point's values) is written: Qt's
+// PDF writer holds a page's drawing until the page ends.
 //
 //   build/bench/bench_report --benchmark_min_time=1
 //   build/bench/bench_report --benchmark_filter=LargeSite
