@@ -1,25 +1,37 @@
 // The printed mesh volume list of a site of 10,000 meshes (100 × 100 points, point method,
 // three layers and topsoil): about two hundred A4 pages. Each stage of printing it on its own:
-// building the table, breaking it into pages, writing the PDF file, and filling the preview
-// (which draws every page once, as the preview window does when it opens).
+// building the table, breaking it into pages, writing the PDF file, and opening the preview
+// (which lays the pages out and draws the first one).
+//
+// BM_LargeSiteReportsMemory prints every report of a 250,000-point site (500 × 500, computed) to
+// PDF (/0), and every report and every figure (/1, as `kavelto --export-pdf` without lists does),
+// and measures the peak resident memory of that above the memory of the loaded project. Target:
+// at most 400 MB (counter above_load_MB); the pages are made, drawn and written one at a time.
+// Measured here (2 cores shared): /0 19 MB above the load for 6,901 pages; /1 411 MB, all of it
+// while the single page of the 250,000-point mesh figure (every point's values) is written: Qt's
+// PDF writer holds a page's drawing until the page ends.
 //
 //   build/bench/bench_report --benchmark_min_time=1
+//   build/bench/bench_report --benchmark_filter=LargeSite
 //
 // Counter pages: the number of pages of the report.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QPrintPreviewWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "core/document/DataUnit.h"
 #include "core/output/ReportDocument.h"
 #include "core/output/VolumeReports.h"
 #include "ui/app/AppSetup.h"
+#include "ui/report/ReportExport.h"
 #include "ui/report/ReportLayout.h"
 #include "ui/report/ReportPdf.h"
 #include "ui/report/ReportPreview.h"
@@ -32,26 +44,29 @@ using namespace kavelto::ui;
 
 constexpr int kSide = 100;
 
+// side × side points of 10 m, point method, three layers and topsoil, computed.
+void MakeSite(TInputData& doc, int side) {
+    doc.SetMeshSpan(10);
+    doc.SetLayer(3);
+    doc.SetHyoudo(true);
+    doc.SetCalcType(0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            TGridData d;
+            d.X = x;
+            d.Y = y;
+            d.GH = 50 + 4 * std::sin(x / 7.0) + 3 * std::cos(y / 9.0);
+            d.FH = 50 + 0.02 * (x - side / 2);
+            d.LAYER = {0.3, 0.8, 1.2, 0, 0};
+            doc.SetMeshData(d);
+        }
+    }
+    doc.Calcrate();
+}
+
 struct TSite {
     TInputData Doc;
-    TSite() {
-        Doc.SetMeshSpan(10);
-        Doc.SetLayer(3);
-        Doc.SetHyoudo(true);
-        Doc.SetCalcType(0);
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                TGridData d;
-                d.X = x;
-                d.Y = y;
-                d.GH = 50 + 4 * std::sin(x / 7.0) + 3 * std::cos(y / 9.0);
-                d.FH = 50 + 0.02 * (x - 50);
-                d.LAYER = {0.3, 0.8, 1.2, 0, 0};
-                Doc.SetMeshData(d);
-            }
-        }
-        Doc.Calcrate();
-    }
+    TSite() { MakeSite(Doc, kSide); }
 };
 
 TSite& Site() {
@@ -117,6 +132,54 @@ void BM_PreviewMeshList(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 BENCHMARK(BM_PreviewMeshList)->Unit(benchmark::kMillisecond);
+
+// A field of /proc/self/status in megabytes (VmRSS, VmHWM).
+double StatusMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// Starts a new peak of the resident memory (Linux: "5" to clear_refs resets VmHWM).
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void BM_LargeSiteReportsMemory(benchmark::State& state) {
+    constexpr int kLargeSide = 500;
+    TInputData doc;
+    MakeSite(doc, kLargeSide);
+    const double loaded = StatusMegabytes("VmRSS");
+    const QString path = QDir::temp().filePath(QStringLiteral("kavelto-bench-large.pdf"));
+    int pages = 0;
+    double above = 0;
+    for (auto _ : state) {
+        ResetPeakMemory();
+        TReportJob job = MakeReportJob(doc, "large.msh");
+        std::vector<TPrintoutId> reports;
+        std::vector<TPrintoutId> figures;
+        for (const TPrintout& p : Printouts())
+            if (doc.GetPhase(p.Phase))
+                (IsFigure(p) ? figures : reports).push_back(p.Id);
+        job.Add(MakeReportDocument(doc, reports));
+        if (state.range(0) != 0) {
+            TFigureOptions options;
+            options.NPArea = true;
+            job.Add(MakeFigureDocument(doc, figures, options, job.DocumentName));
+            job.FigurePaper = DefaultPlanPageLayout();
+        }
+        pages = WriteReportPdf(job, path, DefaultReportPageLayout());
+        above = std::max(above, StatusMegabytes("VmHWM") - loaded);
+    }
+    QFile::remove(path);
+    state.counters["pages"] = pages;
+    state.counters["loaded_MB"] = loaded;
+    state.counters["above_load_MB"] = above;
+}
+BENCHMARK(BM_LargeSiteReportsMemory)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

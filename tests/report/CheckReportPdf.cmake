@@ -81,8 +81,8 @@ if(MODE STREQUAL "haul-setup")
 
 elseif(MODE STREQUAL "volumes")
     file(MAKE_DIRECTORY ${OUT})
-    # Without a list: every report the project's phases allow (volumes and blocks here).
-    run(${KAVELTO} --export-pdf ${OUT}/volumes.pdf ${PROJECT})
+    # Without a list of reports: every report the project's phases allow (volumes and blocks here).
+    run(${KAVELTO} --export-pdf ${OUT}/volumes.pdf --figures none ${PROJECT})
     pdf_pages(${OUT}/volumes.pdf pages)
     list(LENGTH pages count)
     string(JOIN "${FF}" all ${pages})
@@ -145,18 +145,33 @@ elseif(MODE STREQUAL "volumes")
     expect_text("${all}" "\n *計 +${fill1} +${cut1}${layer1}\n" "block table total row")
 
     # The page count grows with the mesh count: a project of two meshes fits one page.
-    run(${KAVELTO} --export-pdf ${OUT}/small.pdf --reports mesh-list ${SMALL})
+    run(${KAVELTO} --export-pdf ${OUT}/small.pdf --reports mesh-list --figures none ${SMALL})
     pdf_pages(${OUT}/small.pdf small)
     list(LENGTH small smallCount)
-    run(${KAVELTO} --export-pdf ${OUT}/large.pdf --reports mesh-list ${PROJECT})
+    run(${KAVELTO} --export-pdf ${OUT}/large.pdf --reports mesh-list --figures none ${PROJECT})
     pdf_pages(${OUT}/large.pdf large)
     list(LENGTH large largeCount)
     if(NOT smallCount EQUAL 1 OR NOT largeCount EQUAL meshPages)
         fail("mesh list pages: ${smallCount} for the small project, ${largeCount} for the sample (${meshPages})")
     endif()
 
+    # Without --figures: the figures the print dialog checks at first, each a plan sheet with its
+    # title block; the page count is said before the pages are written.
+    run(${KAVELTO} --export-pdf ${OUT}/sheets.pdf --reports none ${PROJECT})
+    expect_text("${RUN_OUT}" "sheets.pdf: 5 pages to write\n" "page count before writing")
+    pdf_pages(${OUT}/sheets.pdf sheets)
+    set(titles "メッシュ図（入力データ）" "メッシュ図（土量）" "切盛図" "ブロック土量集計" "ブロック重心図")
+    foreach(page title IN ZIP_LISTS sheets titles)
+        expect_text("${page}" "${title}" "figure title")
+        expect_text("${page}" "工事名" "title block")
+        expect_text("${page}" "図面名 +${title}" "title block plan name")
+        expect_text("${page}" "縮尺 +1:[0-9,]+" "title block scale")
+        expect_text("${page}" "日付 +20[0-9][0-9]年[0-9]+月[0-9]+日" "title block date")
+    endforeach()
+
 elseif(MODE STREQUAL "hauls")
-    run(${KAVELTO} --export-pdf ${OUT}/hauls.pdf --reports in-block,out-block,classes ${OUT}/hauled.msh)
+    run(${KAVELTO} --export-pdf ${OUT}/hauls.pdf --reports in-block,out-block,classes --figures none
+        ${OUT}/hauled.msh)
     pdf_pages(${OUT}/hauls.pdf pages)
     string(JOIN "${FF}" all ${pages})
     foreach(heading "ブロック内搬土計算書" "ブロック内搬土計算後、切土ブロック" "ブロック内搬土計算後、盛土ブロック"

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <string>
 
 namespace kavelto {
@@ -132,9 +133,11 @@ void DrawPlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthCl
     }
 }
 
+using TBmpBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
 // The part of the background image inside the drawing area, and where it lands.
 std::optional<TReportBackground> BackgroundOf(const TInputData& doc, const TFigureFit& fit, std::int32_t w,
-                                              std::int32_t h, std::int32_t strength) {
+                                              std::int32_t h, std::int32_t strength, const TBmpBytes& bmp) {
     const double k = fit.Scale;
     const double x0 = std::max(0.0, fit.Base.X);
     const double y0 = std::max(0.0, fit.Base.Y);
@@ -147,7 +150,7 @@ std::optional<TReportBackground> BackgroundOf(const TInputData& doc, const TFigu
               std::int32_t(std::ceil(y1))};
     bg.Dest = {RndInt32((bg.Src.Left - fit.Base.X) * k), RndInt32((bg.Src.Top - fit.Base.Y) * k),
                RndInt32((bg.Src.Right - fit.Base.X) * k), RndInt32((bg.Src.Bottom - fit.Base.Y) * k)};
-    bg.Bmp = std::make_shared<const std::vector<std::uint8_t>>(doc.Raster().Bytes());
+    bg.Bmp = bmp;
     bg.Strength = std::clamp(strength, 0, 100);
     return bg;
 }
@@ -215,8 +218,12 @@ TFigureFit FitFigure(TInputData& doc, std::int32_t w, std::int32_t h) {
     return fit;
 }
 
-std::shared_ptr<TReportImage> MakeFigure(TInputData& doc, TPrintoutId id, std::int32_t lengthClass,
-                                         const TFigureOptions& options, std::int32_t w, std::int32_t h) {
+namespace {
+
+// A figure's title, size and background, its plan not yet drawn.
+std::shared_ptr<TReportImage> FigureFrame(TInputData& doc, TPrintoutId id, std::int32_t lengthClass,
+                                          const TFigureOptions& options, std::int32_t w, std::int32_t h,
+                                          const TBmpBytes& bmp, TFigureFit& fit) {
     auto image = std::make_shared<TReportImage>();
     image->Title = FigureTitle(id);
     if (id == TPrintoutId::ClassHaulFigure)
@@ -224,15 +231,91 @@ std::shared_ptr<TReportImage> MakeFigure(TInputData& doc, TPrintoutId id, std::i
     image->Width = std::max(w, 1);
     image->Height = std::max(h - image->TitleBand(), 1);
 
-    const TFigureFit fit = FitFigure(doc, image->Width, image->Height);
+    fit = FitFigure(doc, image->Width, image->Height);
     if (options.Background && HasImage(doc))
-        image->Background = BackgroundOf(doc, fit, image->Width, image->Height, options.Strength);
+        image->Background = BackgroundOf(doc, fit, image->Width, image->Height, options.Strength, bmp);
+    return image;
+}
+
+TBmpBytes BackgroundBytes(const TInputData& doc, const TFigureOptions& options) {
+    if (!options.Background || !HasImage(doc))
+        return nullptr;
+    return std::make_shared<const std::vector<std::uint8_t>>(doc.Raster().Bytes());
+}
+
+// A label of the title block in at most `width`, its font shrunk for a long text (a
+// half-width character is half as wide as the font is high).
+void TitleBlockText(TCanvas& c, std::int32_t x, std::int32_t y, const std::string& text, std::int32_t width) {
+    double ems = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        ems += byte < 0x80 ? 0.5 : 1.0;
+    }
+    constexpr std::int32_t kFont = 30;
+    const auto height = ems * kFont > width ? std::max(std::int32_t(width / ems), 12) : kFont;
+    LegendText(c, x, y + (kFont - height) / 2, text, height);
+}
+
+} // namespace
+
+std::shared_ptr<TReportImage> MakeFigure(TInputData& doc, TPrintoutId id, std::int32_t lengthClass,
+                                         const TFigureOptions& options, std::int32_t w, std::int32_t h) {
+    TFigureFit fit;
+    auto image = FigureFrame(doc, id, lengthClass, options, w, h, BackgroundBytes(doc, options), fit);
     const TPickFlagsOff pickOff(doc);
     DrawPlan(doc, image->Drawing, id, lengthClass, options.NPArea, fit);
     // Every sheet says its scale and where north is (tenths of a millimetre).
     DrawPlanOverlays(image->Drawing, doc, std::abs(doc.RasterScale() * fit.Scale),
                      {0, 0, image->Width, image->Height}, {30, 40, 600, 60});
     return image;
+}
+
+double FigureScaleDenominator(const TInputData& doc, const TFigureFit& fit) {
+    // One metre is RasterScale image pixels, one pixel Scale tenths of a millimetre.
+    const double tenthsPerMetre = doc.RasterScale() * fit.Scale;
+    return tenthsPerMetre > 0 && std::isfinite(tenthsPerMetre) ? 10000.0 / tenthsPerMetre : 0;
+}
+
+std::string TitleBlockDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::to_string(local.tm_year + 1900) + "年" + std::to_string(local.tm_mon + 1) + "月" +
+           std::to_string(local.tm_mday) + "日";
+}
+
+std::shared_ptr<TReportImage> MakeTitleBlock(const TInputData& doc, TPrintoutId id, std::int32_t lengthClass,
+                                             double scaleDenominator, const std::string& date) {
+    auto block = std::make_shared<TReportImage>();
+    block->Width = kTitleBlockWidth;
+    block->Height = kTitleBlockHeight;
+    block->Boxed = true;
+    TCanvas& c = block->Drawing;
+    std::string plan = FigureTitle(id);
+    if (id == TPrintoutId::ClassHaulFigure)
+        plan += "　" + ClassSubtitle(doc, lengthClass);
+    const std::string scale =
+        scaleDenominator > 0 ? "1:" + FormatNumber("%.0n", scaleDenominator) : std::string("─");
+    const std::string rows[4][2] = {
+        {"工事名", doc.Title()}, {"図面名", plan}, {"縮尺", scale}, {"日付", date}};
+    constexpr std::int32_t kLabelWidth = 180;
+    constexpr std::int32_t kRow = kTitleBlockHeight / 4;
+    c.Pen().Color = clBlack;
+    c.Pen().Width = 1;
+    c.Pen().Style = TPenStyle::Solid;
+    c.MoveTo(kLabelWidth, 0);
+    c.LineTo(kLabelWidth, kTitleBlockHeight);
+    for (std::int32_t r = 0; r < 4; ++r) {
+        if (r > 0) {
+            c.MoveTo(0, r * kRow);
+            c.LineTo(kTitleBlockWidth, r * kRow);
+        }
+        TitleBlockText(c, 20, r * kRow + 15, rows[r][0], kLabelWidth - 40);
+        TitleBlockText(c, kLabelWidth + 20, r * kRow + 15, rows[r][1], kTitleBlockWidth - kLabelWidth - 40);
+    }
+    return block;
 }
 
 std::shared_ptr<TReportImage> MakeLegend(const TInputData& doc, TPrintoutId id,
@@ -321,10 +404,24 @@ void BuildFigurePages(TPageDocument& pages, TInputData& doc, std::span<const TPr
     pages.AllPageClear();
     const std::int32_t w = pages.DrawWidth();
     const std::int32_t h = pages.DrawHeight();
+    // The plan stands above the title block; the legend keeps the bottom left corner.
+    const std::int32_t planHeight = std::max(h - kTitleBlockHeight - kTitleBlockGap, 1);
+    const std::string date = options.Date.empty() ? TitleBlockDate() : options.Date;
+    const TBmpBytes bmp = BackgroundBytes(doc, options);
+    TInputData* d = &doc;
     const auto page = [&](TPrintoutId id, std::int32_t lengthClass) {
         pages.NewPage();
-        pages.Draw(MakeFigure(doc, id, lengthClass, options, w, h), {0, 0, w, h});
+        TFigureFit fit;
+        auto figure = FigureFrame(doc, id, lengthClass, options, w, planHeight, bmp, fit);
+        const bool npArea = options.NPArea;
+        figure->Paint = [d, id, lengthClass, npArea, fit](TCanvas& c) {
+            const TPickFlagsOff pickOff(*d);
+            DrawPlan(*d, c, id, lengthClass, npArea, fit);
+        };
+        pages.Draw(std::move(figure), {0, 0, w, planHeight});
         pages.Draw(MakeLegend(doc, id, options), {0, h - kLegendHeight, kLegendWidth, h});
+        pages.Draw(MakeTitleBlock(doc, id, lengthClass, FigureScaleDenominator(doc, fit), date),
+                   {w - kTitleBlockWidth, h - kTitleBlockHeight, w, h});
     };
     for (const TPrintout& p : Printouts()) {
         if (std::find(figures.begin(), figures.end(), p.Id) == figures.end() || !IsFigure(p))

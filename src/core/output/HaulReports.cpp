@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,18 +71,27 @@ struct THaulSums {
     std::array<std::int64_t, 6> Layer{};
 };
 
-// A haul's volume, work and layer volumes in the columns from `col` on, added to the sums.
-void HaulVolumeCells(TReportTable& t, std::int32_t col, std::int32_t row, int n, const TCarrySoilData& h,
-                     THaulSums& sums) {
+// A haul's volume, work and layer volumes in the columns from `col` on.
+void HaulVolumeCells(TReportTable& t, std::int32_t col, std::int32_t row, int n, const TCarrySoilData& h) {
     RightCell(t, col, row, VolumeText(std::int64_t(h.Vol[0])));
     RightCell(t, col + 1, row, VolumeText(double(h.Vol[0]) * h.Lng));
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= n; ++k)
         RightCell(t, col + 1 + k, row, VolumeText(std::int64_t(h.Vol[std::size_t(k)])));
-        sums.Layer[std::size_t(k)] += h.Vol[std::size_t(k)];
-    }
-    sums.Vol += h.Vol[0];
-    sums.Work += ReportHaulWork(h);
 }
+
+// The sums of those columns over hauls, in their order.
+THaulSums SumHauls(const std::vector<const TCarrySoilData*>& hauls, int n) {
+    THaulSums sums;
+    for (const TCarrySoilData* h : hauls) {
+        for (int k = 1; k <= n; ++k)
+            sums.Layer[std::size_t(k)] += h->Vol[std::size_t(k)];
+        sums.Vol += h->Vol[0];
+        sums.Work += ReportHaulWork(*h);
+    }
+    return sums;
+}
+
+using THaulRows = std::shared_ptr<const std::vector<const TCarrySoilData*>>;
 
 // The row "計" under those columns, and the average distance under it.
 void HaulTotalRows(TReportTable& t, std::int32_t col, std::int32_t total, int n, const THaulSums& sums) {
@@ -145,48 +155,51 @@ void BlockAdjustmentTable(TListDocument& list, const TInputData& doc, int n) {
 
 void InBlockHaulTable(TListDocument& list, const TInputData& doc, int n,
                       const std::vector<const TCarrySoilData*>& hauls) {
-    std::vector<const TCarrySoilData*> inside;
+    auto inside = std::make_shared<std::vector<const TCarrySoilData*>>();
     for (const TCarrySoilData* h : hauls)
         if (h->CNo == h->BNo)
-            inside.push_back(h);
-    const auto count = std::int32_t(inside.size());
-    TReportTable& t = list.AddTable(n + 8, count + 4);
-    t.Title = "ブロック内搬土計算書";
-    t.FixedRow = 2;
-    const std::int32_t w = std::min(1800 / (n + 7), 200);
-    for (std::int32_t c = 0; c < t.ColCount(); ++c)
-        t.SetColWidth(c, c == 0 ? 100 : c == 7 ? WidthRound(1.5 * w) : w);
-    SetRowHeights(t, 0, t.RowCount() - 1, 60);
+            inside->push_back(h);
+    const auto count = std::int32_t(inside->size());
+    const THaulSums sums = SumHauls(*inside, n);
+    const THaulRows rows = inside;
+    const TInputData* d = &doc;
+    list.AddItem(TReportTable::Lazy(n + 8, count + 4, 2, [=](TReportTable& t) {
+        t.Title = "ブロック内搬土計算書";
+        t.FixedRow = 2;
+        const std::int32_t w = std::min(1800 / (n + 7), 200);
+        for (std::int32_t c = 0; c < t.ColCount(); ++c)
+            t.SetColWidth(c, c == 0 ? 100 : c == 7 ? WidthRound(1.5 * w) : w);
+        SetRowHeights(t, 0, t.RowCount() - 1, 60);
 
-    GreyHeaderRows(t);
-    HeaderCell(t, 0, 0, "Block\r\nNo.");
-    t.JointCells(0, 0, 0, 1);
-    for (std::int32_t g : {1, 3}) {
-        HeaderCell(t, g, 0, g == 1 ? "切土重心" : "盛土重心");
-        t.JointCells(g, 0, g + 1, 0);
-        HeaderCell(t, g, 1, "Ｘ");
-        HeaderCell(t, g + 1, 1, "Ｙ");
-    }
-    HaulHeaderTriple(t, 5, 1);
-    LayerBreakdownHeader(t, doc, 8, n, false);
+        GreyHeaderRows(t);
+        HeaderCell(t, 0, 0, "Block\r\nNo.");
+        t.JointCells(0, 0, 0, 1);
+        for (std::int32_t g : {1, 3}) {
+            HeaderCell(t, g, 0, g == 1 ? "切土重心" : "盛土重心");
+            t.JointCells(g, 0, g + 1, 0);
+            HeaderCell(t, g, 1, "Ｘ");
+            HeaderCell(t, g + 1, 1, "Ｙ");
+        }
+        HaulHeaderTriple(t, 5, 1);
+        LayerBreakdownHeader(t, *d, 8, n, false);
 
-    THaulSums sums;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const TCarrySoilData& h = *inside[std::size_t(i)];
-        const std::int32_t row = 2 + i;
-        RightCell(t, 0, row, IntText(h.BNo));
-        RightCell(t, 1, row, Coord3n(h.Cx));
-        RightCell(t, 2, row, Coord3n(h.Cy));
-        RightCell(t, 3, row, Coord3n(h.Bx));
-        RightCell(t, 4, row, Coord3n(h.By));
-        RightCell(t, 5, row, Coord3n(h.Lng));
-        HaulVolumeCells(t, 6, row, n, h, sums);
-    }
-    HaulTotalRows(t, 6, count + 2, n, sums);
+        const auto [first, end] = t.HeldRows(2, 2 + count);
+        for (std::int32_t row = first; row < end; ++row) {
+            const TCarrySoilData& h = *(*rows)[std::size_t(row - 2)];
+            RightCell(t, 0, row, IntText(h.BNo));
+            RightCell(t, 1, row, Coord3n(h.Cx));
+            RightCell(t, 2, row, Coord3n(h.Cy));
+            RightCell(t, 3, row, Coord3n(h.Bx));
+            RightCell(t, 4, row, Coord3n(h.By));
+            RightCell(t, 5, row, Coord3n(h.Lng));
+            HaulVolumeCells(t, 6, row, n, h);
+        }
+        HaulTotalRows(t, 6, count + 2, n, sums);
 
-    RuleTable(t);
-    for (std::int32_t c : {1, 5, 8})
-        RuleColumn(t, c, kRuleGroup);
+        RuleTable(t);
+        for (std::int32_t c : {1, 5, 8})
+            RuleColumn(t, c, kRuleGroup);
+    }));
 }
 
 // The cut or fill blocks left after the hauls inside blocks: block number, volume and centroid
@@ -289,39 +302,41 @@ void HaulEnds(TReportTable& t, std::int32_t row, const TCarrySoilData& h) {
     RightCell(t, 6, row, Coord3n(h.Lng));
 }
 
-void RoutePointTable(TListDocument& list, const std::vector<const TCarrySoilData*>& bent) {
-    TReportTable& t = list.AddTable(8, std::int32_t(bent.size()) + 3);
-    t.Subtitle = "切盛区間構成点一覧表";
-    t.FixedRow = 3;
-    const std::int32_t widths[8] = {110, 150, 150, 110, 150, 150, 150, 900};
-    for (std::int32_t c = 0; c < 8; ++c)
-        t.SetColWidth(c, widths[c]);
-    SetRowHeights(t, 0, 2, 45);
-    SetRowHeights(t, 3, t.RowCount() - 1, 60);
+void RoutePointTable(TListDocument& list, const THaulRows& bent) {
+    const auto count = std::int32_t(bent->size());
+    list.AddItem(TReportTable::Lazy(8, count + 3, 3, [=](TReportTable& t) {
+        t.Subtitle = "切盛区間構成点一覧表";
+        t.FixedRow = 3;
+        const std::int32_t widths[8] = {110, 150, 150, 110, 150, 150, 150, 900};
+        for (std::int32_t c = 0; c < 8; ++c)
+            t.SetColWidth(c, widths[c]);
+        SetRowHeights(t, 0, 2, 45);
+        SetRowHeights(t, 3, t.RowCount() - 1, 60);
 
-    GreyHeaderRows(t);
-    CutFillHeader(t);
-    HeaderCell(t, 6, 0, "距離\r\nＬ(ｍ)");
-    t.JointCells(6, 0, 6, 2);
-    HeaderCell(t, 7, 0, "構　成　点 （Ｘ,Ｙ）");
-    t.JointCells(7, 0, 7, 2);
+        GreyHeaderRows(t);
+        CutFillHeader(t);
+        HeaderCell(t, 6, 0, "距離\r\nＬ(ｍ)");
+        t.JointCells(6, 0, 6, 2);
+        HeaderCell(t, 7, 0, "構　成　点 （Ｘ,Ｙ）");
+        t.JointCells(7, 0, 7, 2);
 
-    for (std::size_t i = 0; i < bent.size(); ++i) {
-        const TCarrySoilData& h = *bent[i];
-        const auto row = std::int32_t(i) + 3;
-        HaulEnds(t, row, h);
-        std::string points;
-        for (std::size_t p = 1; p + 1 < h.LineList.size(); ++p) {
-            if (!points.empty())
-                points += " - ";
-            points += "(" + Coord3n(h.LineList[p].X) + "," + Coord3n(h.LineList[p].Y) + ")";
+        const auto [first, end] = t.HeldRows(3, 3 + count);
+        for (std::int32_t row = first; row < end; ++row) {
+            const TCarrySoilData& h = *(*bent)[std::size_t(row - 3)];
+            HaulEnds(t, row, h);
+            std::string points;
+            for (std::size_t p = 1; p + 1 < h.LineList.size(); ++p) {
+                if (!points.empty())
+                    points += " - ";
+                points += "(" + Coord3n(h.LineList[p].X) + "," + Coord3n(h.LineList[p].Y) + ")";
+            }
+            t.SetText(7, row, std::move(points), TReportAlign::Left);
         }
-        t.SetText(7, row, std::move(points), TReportAlign::Left);
-    }
 
-    RuleTable(t);
-    for (std::int32_t c : {3, 6, 7})
-        RuleColumn(t, c, kRuleGroup);
+        RuleTable(t);
+        for (std::int32_t c : {3, 6, 7})
+            RuleColumn(t, c, kRuleGroup);
+    }));
 }
 
 std::string ClassName(const TLengthGroup& g) {
@@ -367,45 +382,48 @@ void AddInBlockHaulReport(TListDocument& list, const TInputData& doc) {
 
 void AddOutBlockHaulReport(TListDocument& list, const TInputData& doc) {
     const int n = ReportLayers(doc);
-    std::vector<const TCarrySoilData*> between;
-    std::vector<const TCarrySoilData*> bent;
+    auto between = std::make_shared<std::vector<const TCarrySoilData*>>();
+    auto bent = std::make_shared<std::vector<const TCarrySoilData*>>();
     for (const TCarrySoilData* h : PlanHauls(doc)) {
         if (h->CNo == h->BNo)
             continue;
-        between.push_back(h);
+        between->push_back(h);
         // A route of more than two points goes round impassable areas.
         if (h->LineList.size() > 2)
-            bent.push_back(h);
+            bent->push_back(h);
     }
-    const auto count = std::int32_t(between.size());
-    TReportTable& t = list.AddTable(n + 9, count + 5);
-    t.Title = "ブロック外搬土計算書";
-    t.FixedRow = 3;
-    const std::int32_t w = std::min(1700 / (n + 7), 200);
-    for (std::int32_t c = 0; c < t.ColCount(); ++c)
-        t.SetColWidth(c, c == 0 || c == 3 ? 100 : c == 8 ? WidthRound(1.5 * w) : w);
-    SetRowHeights(t, 0, 2, 45);
-    SetRowHeights(t, 3, t.RowCount() - 1, 60);
+    const auto count = std::int32_t(between->size());
+    const THaulSums sums = SumHauls(*between, n);
+    const THaulRows rows = between;
+    const TInputData* d = &doc;
+    list.AddItem(TReportTable::Lazy(n + 9, count + 5, 3, [=](TReportTable& t) {
+        t.Title = "ブロック外搬土計算書";
+        t.FixedRow = 3;
+        const std::int32_t w = std::min(1700 / (n + 7), 200);
+        for (std::int32_t c = 0; c < t.ColCount(); ++c)
+            t.SetColWidth(c, c == 0 || c == 3 ? 100 : c == 8 ? WidthRound(1.5 * w) : w);
+        SetRowHeights(t, 0, 2, 45);
+        SetRowHeights(t, 3, t.RowCount() - 1, 60);
 
-    GreyHeaderRows(t);
-    CutFillHeader(t);
-    HaulHeaderTriple(t, 6, 2);
-    LayerBreakdownHeader(t, doc, 9, n, true);
+        GreyHeaderRows(t);
+        CutFillHeader(t);
+        HaulHeaderTriple(t, 6, 2);
+        LayerBreakdownHeader(t, *d, 9, n, true);
 
-    THaulSums sums;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const TCarrySoilData& h = *between[std::size_t(i)];
-        const std::int32_t row = 3 + i;
-        HaulEnds(t, row, h);
-        HaulVolumeCells(t, 7, row, n, h, sums);
-    }
-    HaulTotalRows(t, 7, count + 3, n, sums);
+        const auto [first, end] = t.HeldRows(3, 3 + count);
+        for (std::int32_t row = first; row < end; ++row) {
+            const TCarrySoilData& h = *(*rows)[std::size_t(row - 3)];
+            HaulEnds(t, row, h);
+            HaulVolumeCells(t, 7, row, n, h);
+        }
+        HaulTotalRows(t, 7, count + 3, n, sums);
 
-    RuleTable(t);
-    for (std::int32_t c : {3, 6, 9})
-        RuleColumn(t, c, kRuleGroup);
+        RuleTable(t);
+        for (std::int32_t c : {3, 6, 9})
+            RuleColumn(t, c, kRuleGroup);
+    }));
 
-    if (!bent.empty()) {
+    if (!bent->empty()) {
         list.AddSpacer(kTableGap);
         RoutePointTable(list, bent);
     }
@@ -435,69 +453,82 @@ void AddDistanceClassReport(TListDocument& list, const TInputData& doc) {
             continue;
 
         const auto count = std::int32_t(members.size());
-        TReportTable& t = list.AddTable(2 * n + 3, count + 4);
-        if (first)
-            t.Title = "距離別集計表";
-        first = false;
-        t.Subtitle =
-            ClassName(*group) + " : 距離区分 [" + Coord3n(from) + "＜Ｌ≦" + Coord3n(upper) + "] (ｍ)";
-        t.FixedRow = 2;
-        for (std::int32_t c = 0; c < t.ColCount(); ++c)
-            t.SetColWidth(c, c < 2 ? 110 : c < 3 + n ? w : WidthRound(1.3 * w));
-        SetRowHeights(t, 2, t.RowCount() - 1, 60);
-
-        GreyHeaderRows(t);
-        const char* heads[3] = {"搬 出\r\nBlock\r\nNo.", "搬 入\r\nBlock\r\nNo.", "搬 土\r\n距 離\r\nＬ(ｍ)"};
-        for (std::int32_t c = 0; c < 3; ++c) {
-            HeaderCell(t, c, 0, heads[c]);
-            t.JointCells(c, 0, c, 1);
-        }
-        HeaderCell(t, 3, 0, "土量 Ｖ(ｍ%u3%b)");
-        HeaderCell(t, 3 + n, 0, "層別仕事量 Ｌ×Ｖ");
-        if (n > 1) {
-            t.JointCells(3, 0, 2 + n, 0);
-            t.JointCells(3 + n, 0, 2 + 2 * n, 0);
-        }
-        for (int k = 1; k <= n; ++k) {
-            HeaderCell(t, 2 + k, 1, doc.GetLayerName(k));
-            HeaderCell(t, 2 + n + k, 1, doc.GetLayerName(k));
-        }
-
+        // The layer volumes and works of the class, each work rounded as it is printed.
         std::array<std::int64_t, 6> sumVol{};
         std::array<std::int64_t, 6> sumWork{};
-        for (std::int32_t i = 0; i < count; ++i) {
-            const TCarrySoilData& h = *members[std::size_t(i)];
-            const std::int32_t row = 2 + i;
-            BlockLabelCell(t, 0, row, h.CNo);
-            BlockLabelCell(t, 1, row, h.BNo);
-            RightCell(t, 2, row, Coord3n(h.Lng));
-            for (int k = 1; k <= n; ++k) {
-                const auto K = std::size_t(k);
-                const auto work = std::int64_t(RoundToDecimals(double(h.Vol[K]) * h.Lng, 0));
-                RightCell(t, 2 + k, row, VolumeText(std::int64_t(h.Vol[K])));
-                RightCell(t, 2 + n + k, row, VolumeText(work));
-                sumVol[K] += h.Vol[K];
-                sumWork[K] += work;
+        const auto layerWork = [](const TCarrySoilData& h, std::size_t k) {
+            return std::int64_t(RoundToDecimals(double(h.Vol[k]) * h.Lng, 0));
+        };
+        for (const TCarrySoilData* h : members) {
+            for (std::size_t k = 1; k <= std::size_t(n); ++k) {
+                sumVol[k] += h->Vol[k];
+                sumWork[k] += layerWork(*h, k);
             }
         }
-        const std::int32_t total = count + 2;
-        CentreCell(t, 0, total, "計");
-        t.JointCells(0, total, 1, total);
-        CentreCell(t, 0, total + 1, "平均搬土距離");
-        t.JointCells(0, total + 1, 1, total + 1);
-        for (int k = 1; k <= n; ++k) {
-            const auto K = std::size_t(k);
-            RightCell(t, 2 + k, total, VolumeText(sumVol[K]));
-            RightCell(t, 2 + n + k, total, VolumeText(sumWork[K]));
-            if (sumVol[K] == 0)
-                CentreCell(t, 2 + n + k, total + 1, "──");
-            else
-                RightCell(t, 2 + n + k, total + 1, Coord3n(double(sumWork[K]) / double(sumVol[K])));
-        }
+        const bool titled = first;
+        first = false;
+        const std::string subtitle =
+            ClassName(*group) + " : 距離区分 [" + Coord3n(from) + "＜Ｌ≦" + Coord3n(upper) + "] (ｍ)";
+        const THaulRows rows = std::make_shared<const std::vector<const TCarrySoilData*>>(std::move(members));
+        const TInputData* d = &doc;
+        list.AddItem(TReportTable::Lazy(2 * n + 3, count + 4, 2, [=](TReportTable& t) {
+            if (titled)
+                t.Title = "距離別集計表";
+            t.Subtitle = subtitle;
+            t.FixedRow = 2;
+            for (std::int32_t c = 0; c < t.ColCount(); ++c)
+                t.SetColWidth(c, c < 2 ? 110 : c < 3 + n ? w : WidthRound(1.3 * w));
+            SetRowHeights(t, 2, t.RowCount() - 1, 60);
 
-        RuleTable(t);
-        for (std::int32_t c : {2, 3, 3 + n})
-            RuleColumn(t, c, kRuleGroup);
+            GreyHeaderRows(t);
+            const char* heads[3] = {"搬 出\r\nBlock\r\nNo.", "搬 入\r\nBlock\r\nNo.",
+                                    "搬 土\r\n距 離\r\nＬ(ｍ)"};
+            for (std::int32_t c = 0; c < 3; ++c) {
+                HeaderCell(t, c, 0, heads[c]);
+                t.JointCells(c, 0, c, 1);
+            }
+            HeaderCell(t, 3, 0, "土量 Ｖ(ｍ%u3%b)");
+            HeaderCell(t, 3 + n, 0, "層別仕事量 Ｌ×Ｖ");
+            if (n > 1) {
+                t.JointCells(3, 0, 2 + n, 0);
+                t.JointCells(3 + n, 0, 2 + 2 * n, 0);
+            }
+            for (int k = 1; k <= n; ++k) {
+                HeaderCell(t, 2 + k, 1, d->GetLayerName(k));
+                HeaderCell(t, 2 + n + k, 1, d->GetLayerName(k));
+            }
+
+            const auto [firstRow, end] = t.HeldRows(2, 2 + count);
+            for (std::int32_t row = firstRow; row < end; ++row) {
+                const TCarrySoilData& h = *(*rows)[std::size_t(row - 2)];
+                BlockLabelCell(t, 0, row, h.CNo);
+                BlockLabelCell(t, 1, row, h.BNo);
+                RightCell(t, 2, row, Coord3n(h.Lng));
+                for (int k = 1; k <= n; ++k) {
+                    const auto K = std::size_t(k);
+                    RightCell(t, 2 + k, row, VolumeText(std::int64_t(h.Vol[K])));
+                    RightCell(t, 2 + n + k, row, VolumeText(layerWork(h, K)));
+                }
+            }
+            const std::int32_t total = count + 2;
+            CentreCell(t, 0, total, "計");
+            t.JointCells(0, total, 1, total);
+            CentreCell(t, 0, total + 1, "平均搬土距離");
+            t.JointCells(0, total + 1, 1, total + 1);
+            for (int k = 1; k <= n; ++k) {
+                const auto K = std::size_t(k);
+                RightCell(t, 2 + k, total, VolumeText(sumVol[K]));
+                RightCell(t, 2 + n + k, total, VolumeText(sumWork[K]));
+                if (sumVol[K] == 0)
+                    CentreCell(t, 2 + n + k, total + 1, "──");
+                else
+                    RightCell(t, 2 + n + k, total + 1, Coord3n(double(sumWork[K]) / double(sumVol[K])));
+            }
+
+            RuleTable(t);
+            for (std::int32_t c : {2, 3, 3 + n})
+                RuleColumn(t, c, kRuleGroup);
+        }));
         list.AddSpacer(kTableGap);
     }
 }

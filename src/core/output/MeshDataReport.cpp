@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,44 +69,47 @@ void AddMeshDataList(TListDocument& list, const TInputData& doc) {
 
     const auto colCount = std::int32_t(cols.size());
     const auto rows = std::int32_t(unique.size()) + 1;
-    TReportTable& t = list.AddTable(colCount, rows);
-    t.Title = "入力メッシュデータ";
-    t.FixedRow = 1;
-    const std::int32_t other = std::max(150, std::min(250, 1800 / (colCount - 2)));
-    for (std::int32_t c = 0; c < colCount; ++c) {
-        t.SetColWidth(c, c < 2 ? 100 : other);
-        HeaderCell(t, c, 0, cols[std::size_t(c)].Title);
-    }
-    t.SetRowHeight(0, 60);
-    SetRowHeights(t, 1, rows - 1, -50);
-
-    for (std::size_t i = 0; i < unique.size(); ++i) {
-        const TGridData g = doc.GetIndexToData(unique[i].Pos);
-        const auto row = std::int32_t(i) + 1;
+    const TInputData* d = &doc;
+    auto printed = std::make_shared<const std::vector<TPrintedPoint>>(std::move(unique));
+    list.AddItem(TReportTable::Lazy(colCount, rows, 1, [=](TReportTable& t) {
+        t.Title = "入力メッシュデータ";
+        t.FixedRow = 1;
+        const std::int32_t other = std::max(150, std::min(250, 1800 / (colCount - 2)));
         for (std::int32_t c = 0; c < colCount; ++c) {
-            const int v = cols[std::size_t(c)].Value;
-            std::string text;
-            if (v <= 1) {
-                text = FormatNumber("%d ", v == 0 ? g.X : g.Y);
-            } else {
-                const double value = v == 2    ? g.FH
-                                     : v == 3  ? g.GH
-                                     : v == 9  ? g.CSink
-                                     : v == 10 ? g.BSink
-                                               : g.LAYER[std::size_t(v - 4)];
-                text = FormatNumber("%.3f ", value);
-            }
-            RightCell(t, c, row, std::move(text));
+            t.SetColWidth(c, c < 2 ? 100 : other);
+            HeaderCell(t, c, 0, cols[std::size_t(c)].Title);
         }
-    }
+        t.SetRowHeight(0, 60);
+        SetRowHeights(t, 1, rows - 1, -50);
 
-    // Columns ruled in grey; a line under the header and round the list closes it.
-    t.LineColor = kReportRuleGrey;
-    t.LineWidth = kRuleThin;
-    for (std::int32_t c = 0; c <= colCount; ++c)
-        t.VerticalLine(c, 0, rows - 1);
-    for (std::int32_t r : {0, 1, rows})
-        t.HorizontalLine(r, 0, colCount - 1);
+        const auto [first, end] = t.HeldRows(1, rows);
+        for (std::int32_t row = first; row < end; ++row) {
+            const TGridData g = d->GetIndexToData((*printed)[std::size_t(row - 1)].Pos);
+            for (std::int32_t c = 0; c < colCount; ++c) {
+                const int v = cols[std::size_t(c)].Value;
+                std::string text;
+                if (v <= 1) {
+                    text = FormatNumber("%d ", v == 0 ? g.X : g.Y);
+                } else {
+                    const double value = v == 2    ? g.FH
+                                         : v == 3  ? g.GH
+                                         : v == 9  ? g.CSink
+                                         : v == 10 ? g.BSink
+                                                   : g.LAYER[std::size_t(v - 4)];
+                    text = FormatNumber("%.3f ", value);
+                }
+                RightCell(t, c, row, std::move(text));
+            }
+        }
+
+        // Columns ruled in grey; a line under the header and round the list closes it.
+        t.LineColor = kReportRuleGrey;
+        t.LineWidth = kRuleThin;
+        for (std::int32_t c = 0; c <= colCount; ++c)
+            t.VerticalLine(c, 0, rows - 1);
+        for (std::int32_t r : {0, 1, rows})
+            t.HorizontalLine(r, 0, colCount - 1);
+    }));
 }
 
 } // namespace kavelto

@@ -1,6 +1,6 @@
 // The document model of printed reports. A table keeps its cells, merges and
-// ruled lines in flat arrays: the mesh volume list of a large site has tens of
-// thousands of rows, and every one of them is written cell by cell.
+// ruled lines in flat arrays over the rows it holds: all of a small table, the
+// header and one slice of a lazy one.
 
 #include "core/output/ReportDocument.h"
 
@@ -9,15 +9,79 @@
 namespace kavelto {
 
 TReportTable::TReportTable(std::int32_t cols, std::int32_t rows)
+    : TReportTable(cols, rows, TRowWindow{std::max(rows, 0), std::max(rows, 0), 0}) {}
+
+TReportTable::TReportTable(std::int32_t cols, std::int32_t rows, const TRowWindow& window)
     : FCols(std::max(cols, 0)), FRows(std::max(rows, 0)) {
+    FWindow.Head = std::clamp(window.Head, 0, FRows);
+    FWindow.First = std::clamp(window.First, FWindow.Head, FRows);
+    FWindow.Count = std::clamp(window.Count, 0, FRows - FWindow.First);
+    FSlots = FWindow.Head + FWindow.Count;
     const auto c = std::size_t(FCols);
-    const auto r = std::size_t(FRows);
+    const auto r = std::size_t(FSlots);
     FColWidths.assign(c, 100);
     FRowHeights.assign(r, 60);
     FCells.resize(c * r);
     FMergeOf.assign(c * r, -1);
     FVRules.resize((c + 1) * r);
-    FHRules.resize(c * (r + 1));
+    // Above every held row, below each of the two held runs, and the bottom edge.
+    FHRules.resize(c * (r + 3));
+}
+
+TReportTable TReportTable::Lazy(std::int32_t cols, std::int32_t rows, std::int32_t head, TFill fill) {
+    TReportTable t(cols, rows, TRowWindow{head, head, 0});
+    t.FFill = std::make_shared<const TFill>(std::move(fill));
+    (*t.FFill)(t);
+    return t;
+}
+
+TReportTable TReportTable::Slice(std::int32_t first, std::int32_t count) const {
+    if (!IsLazy())
+        return *this;
+    TReportTable t(FCols, FRows, TRowWindow{FWindow.Head, first, count});
+    (*FFill)(t);
+    return t;
+}
+
+TReportTable TReportTable::Whole() const {
+    return Slice(FWindow.Head, FRows - FWindow.Head);
+}
+
+std::pair<std::int32_t, std::int32_t> TReportTable::HeldRows(std::int32_t from, std::int32_t to) const {
+    const std::int32_t first = std::max(from, FWindow.First);
+    const std::int32_t end = std::min(to, FWindow.First + FWindow.Count);
+    return {first, std::max(first, end)};
+}
+
+std::int32_t TReportTable::Slot(std::int32_t r) const {
+    if (r >= 0 && r < FWindow.Head)
+        return r;
+    if (r >= FWindow.First && r < FWindow.First + FWindow.Count)
+        return FWindow.Head + (r - FWindow.First);
+    return -1;
+}
+
+std::int32_t TReportTable::BoundarySlot(std::int32_t r) const {
+    if (const std::int32_t s = Slot(r); s >= 0)
+        return s;
+    if (r == FWindow.Head)
+        return FSlots;
+    if (r == FWindow.First + FWindow.Count)
+        return FSlots + 1;
+    if (r == FRows)
+        return FSlots + 2;
+    return -1;
+}
+
+template <typename F>
+void TReportTable::ForHeldRows(std::int32_t r1, std::int32_t r2, F f) const {
+    const std::int32_t lo = std::max(std::min(r1, r2), 0);
+    const std::int32_t hi = std::min(std::max(r1, r2), FRows - 1);
+    for (std::int32_t r = lo; r <= std::min(hi, FWindow.Head - 1); ++r)
+        f(r);
+    for (std::int32_t r = std::max(lo, FWindow.First); r <= std::min(hi, FWindow.First + FWindow.Count - 1);
+         ++r)
+        f(r);
 }
 
 void TReportTable::SetColWidth(std::int32_t c, std::int32_t width) {
@@ -37,12 +101,19 @@ std::int32_t TReportTable::TotalWidth() const {
 }
 
 void TReportTable::SetRowHeight(std::int32_t r, std::int32_t height) {
-    if (r >= 0 && r < FRows)
-        FRowHeights[std::size_t(r)] = height;
+    if (const std::int32_t s = Slot(r); s >= 0)
+        FRowHeights[std::size_t(s)] = height;
+}
+
+void TReportTable::SetRowHeights(std::int32_t first, std::int32_t last, std::int32_t height) {
+    if (first > last)
+        return;
+    ForHeldRows(first, last, [&](std::int32_t r) { FRowHeights[std::size_t(Slot(r))] = height; });
 }
 
 std::int32_t TReportTable::RowHeight(std::int32_t r) const {
-    return r >= 0 && r < FRows ? FRowHeights[std::size_t(r)] : 0;
+    const std::int32_t s = Slot(r);
+    return s >= 0 ? FRowHeights[std::size_t(s)] : 0;
 }
 
 TReportCell& TReportTable::Cell(std::int32_t c, std::int32_t r) {
@@ -50,14 +121,14 @@ TReportCell& TReportTable::Cell(std::int32_t c, std::int32_t r) {
         FScratch = TReportCell{};
         return FScratch;
     }
-    return FCells[std::size_t(r) * std::size_t(FCols) + std::size_t(c)];
+    return FCells[CellIndex(c, r)];
 }
 
 const TReportCell& TReportTable::Cell(std::int32_t c, std::int32_t r) const {
     static const TReportCell empty;
     if (!Inside(c, r))
         return empty;
-    return FCells[std::size_t(r) * std::size_t(FCols) + std::size_t(c)];
+    return FCells[CellIndex(c, r)];
 }
 
 void TReportTable::SetText(std::int32_t c, std::int32_t r, std::string text, TReportAlign align, bool bold) {
@@ -81,38 +152,44 @@ void TReportTable::JointCells(std::int32_t c1, std::int32_t r1, std::int32_t c2,
     if (m.Left > m.Right || m.Top > m.Bottom)
         return;
     // An earlier merge that overlaps gives way entirely: a cell belongs to one merge.
-    for (std::int32_t r = m.Top; r <= m.Bottom; ++r) {
+    ForHeldRows(m.Top, m.Bottom, [&](std::int32_t r) {
         for (std::int32_t c = m.Left; c <= m.Right; ++c) {
-            const std::int32_t old = FMergeOf[std::size_t(r) * std::size_t(FCols) + std::size_t(c)];
+            const std::int32_t old = FMergeOf[CellIndex(c, r)];
             if (old < 0)
                 continue;
             const TCellRange o = FMerges[std::size_t(old)];
-            for (std::int32_t rr = o.Top; rr <= o.Bottom; ++rr)
+            ForHeldRows(o.Top, o.Bottom, [&](std::int32_t rr) {
                 for (std::int32_t cc = o.Left; cc <= o.Right; ++cc)
-                    FMergeOf[std::size_t(rr) * std::size_t(FCols) + std::size_t(cc)] = -1;
+                    FMergeOf[CellIndex(cc, rr)] = -1;
+            });
         }
-    }
+    });
     if (m.Left == m.Right && m.Top == m.Bottom)
+        return;
+    bool held = false;
+    ForHeldRows(m.Top, m.Bottom, [&](std::int32_t) { held = true; });
+    if (!held)
         return;
     const auto index = std::int32_t(FMerges.size());
     FMerges.push_back(m);
-    for (std::int32_t r = m.Top; r <= m.Bottom; ++r)
+    ForHeldRows(m.Top, m.Bottom, [&](std::int32_t r) {
         for (std::int32_t c = m.Left; c <= m.Right; ++c)
-            FMergeOf[std::size_t(r) * std::size_t(FCols) + std::size_t(c)] = index;
+            FMergeOf[CellIndex(c, r)] = index;
+    });
 }
 
 TCellRange TReportTable::MergeOf(std::int32_t c, std::int32_t r) const {
     if (!Inside(c, r))
         return {c, r, c, r};
-    const std::int32_t m = FMergeOf[std::size_t(r) * std::size_t(FCols) + std::size_t(c)];
+    const std::int32_t m = FMergeOf[CellIndex(c, r)];
     return m < 0 ? TCellRange{c, r, c, r} : FMerges[std::size_t(m)];
 }
 
 bool TReportTable::SameMerge(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const {
     if (!Inside(c1, r1) || !Inside(c2, r2))
         return false;
-    const std::int32_t a = FMergeOf[std::size_t(r1) * std::size_t(FCols) + std::size_t(c1)];
-    const std::int32_t b = FMergeOf[std::size_t(r2) * std::size_t(FCols) + std::size_t(c2)];
+    const std::int32_t a = FMergeOf[CellIndex(c1, r1)];
+    const std::int32_t b = FMergeOf[CellIndex(c2, r2)];
     return a >= 0 && a == b;
 }
 
@@ -120,28 +197,32 @@ void TReportTable::VerticalLine(std::int32_t c, std::int32_t r1, std::int32_t r2
     if (c < 0 || c > FCols)
         return;
     const TReportRule rule = on ? TReportRule{LineColor, std::max(LineWidth, 0)} : TReportRule{};
-    for (std::int32_t r = std::max(std::min(r1, r2), 0); r <= std::min(std::max(r1, r2), FRows - 1); ++r)
-        FVRules[std::size_t(r) * std::size_t(FCols + 1) + std::size_t(c)] = rule;
+    ForHeldRows(r1, r2, [&](std::int32_t r) {
+        FVRules[std::size_t(Slot(r)) * std::size_t(FCols + 1) + std::size_t(c)] = rule;
+    });
 }
 
 void TReportTable::HorizontalLine(std::int32_t r, std::int32_t c1, std::int32_t c2, bool on) {
-    if (r < 0 || r > FRows)
+    const std::int32_t s = r >= 0 && r <= FRows ? BoundarySlot(r) : -1;
+    if (s < 0)
         return;
     const TReportRule rule = on ? TReportRule{LineColor, std::max(LineWidth, 0)} : TReportRule{};
     for (std::int32_t c = std::max(std::min(c1, c2), 0); c <= std::min(std::max(c1, c2), FCols - 1); ++c)
-        FHRules[std::size_t(r) * std::size_t(FCols) + std::size_t(c)] = rule;
+        FHRules[std::size_t(s) * std::size_t(FCols) + std::size_t(c)] = rule;
 }
 
 TReportRule TReportTable::VRule(std::int32_t c, std::int32_t r) const {
-    if (c < 0 || c > FCols || r < 0 || r >= FRows)
+    const std::int32_t s = Slot(r);
+    if (c < 0 || c > FCols || s < 0)
         return {};
-    return FVRules[std::size_t(r) * std::size_t(FCols + 1) + std::size_t(c)];
+    return FVRules[std::size_t(s) * std::size_t(FCols + 1) + std::size_t(c)];
 }
 
 TReportRule TReportTable::HRule(std::int32_t r, std::int32_t c) const {
-    if (r < 0 || r > FRows || c < 0 || c >= FCols)
+    const std::int32_t s = r >= 0 && r <= FRows ? BoundarySlot(r) : -1;
+    if (s < 0 || c < 0 || c >= FCols)
         return {};
-    return FHRules[std::size_t(r) * std::size_t(FCols) + std::size_t(c)];
+    return FHRules[std::size_t(s) * std::size_t(FCols) + std::size_t(c)];
 }
 
 std::int32_t TReportImage::TitleBand() const {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,11 +66,46 @@ struct TCellRange {
     friend bool operator==(const TCellRange&, const TCellRange&) = default;
 };
 
+// The rows a table holds when it is made a slice at a time: its first Head rows (the
+// header) and Count rows from First.
+struct TRowWindow {
+    std::int32_t Head = 0;
+    std::int32_t First = 0;
+    std::int32_t Count = 0;
+};
+
 // A table of the list document. The first FixedRow rows are its header: they
 // print again above the rest of the table on every following page.
+//
+// A list as long as the site (a row per mesh) is not kept whole: it is a lazy
+// table that holds only its header and makes the slices of rows the layout
+// and the printer ask for, one page at a time, with the same code that makes
+// the header. Reading or writing a row the table does not hold reads empty
+// and changes nothing, so a builder writes every row it has and skips the
+// rest by HeldRows.
 class TReportTable {
 public:
+    using TFill = std::function<void(TReportTable&)>;
+
     TReportTable(std::int32_t cols, std::int32_t rows);
+    TReportTable(std::int32_t cols, std::int32_t rows, const TRowWindow& window);
+    // A table of `rows` rows of which the first `head` are always held; fill writes
+    // whatever the table holds (header, widths, titles and the rows of a slice).
+    static TReportTable Lazy(std::int32_t cols, std::int32_t rows, std::int32_t head, TFill fill);
+
+    bool IsLazy() const { return FFill != nullptr; }
+    // The table holding the header and rows first .. first + count - 1 (a lazy
+    // table makes them; a whole one is copied).
+    TReportTable Slice(std::int32_t first, std::int32_t count) const;
+    // Every row at once: for small tables and for reading a report back.
+    TReportTable Whole() const;
+
+    bool Holds(std::int32_t r) const { return Slot(r) >= 0; }
+    // The rows held in every slice (the whole of a table that is not lazy).
+    std::int32_t HeadRows() const { return FWindow.Head; }
+    // The part of rows from .. to - 1 the table holds beyond its header, as
+    // [first, end): the body rows a builder fills.
+    std::pair<std::int32_t, std::int32_t> HeldRows(std::int32_t from, std::int32_t to) const;
 
     // Printed above the table: a title heads a report, a subtitle a table
     // that follows another one of the same report (a table may have both).
@@ -90,6 +126,8 @@ public:
     // A positive height is the least the row takes (it grows to fit its
     // texts); a negative one is fixed (its texts shrink to fit instead).
     void SetRowHeight(std::int32_t r, std::int32_t height);
+    // Rows first..last (inclusive), the held ones.
+    void SetRowHeights(std::int32_t first, std::int32_t last, std::int32_t height);
     std::int32_t RowHeight(std::int32_t r) const;
 
     // A cell outside the table reads as empty, and writing it changes
@@ -123,10 +161,23 @@ public:
     TReportRule HRule(std::int32_t r, std::int32_t c) const;
 
 private:
-    bool Inside(std::int32_t c, std::int32_t r) const { return c >= 0 && c < FCols && r >= 0 && r < FRows; }
+    bool Inside(std::int32_t c, std::int32_t r) const { return c >= 0 && c < FCols && Holds(r); }
+    // Storage row of a table row, -1 when not held.
+    std::int32_t Slot(std::int32_t r) const;
+    // Storage of the boundary above row r (r = FRows: the bottom edge), -1 when not held.
+    std::int32_t BoundarySlot(std::int32_t r) const;
+    std::size_t CellIndex(std::int32_t c, std::int32_t r) const {
+        return std::size_t(Slot(r)) * std::size_t(FCols) + std::size_t(c);
+    }
+    // Calls f(r) for every held row of r1..r2 (inclusive).
+    template <typename F>
+    void ForHeldRows(std::int32_t r1, std::int32_t r2, F f) const;
 
     std::int32_t FCols;
     std::int32_t FRows;
+    TRowWindow FWindow;
+    std::int32_t FSlots = 0;
+    std::shared_ptr<const TFill> FFill;
     std::vector<std::int32_t> FColWidths;
     std::vector<std::int32_t> FRowHeights;
     std::vector<TReportCell> FCells;
@@ -156,6 +207,9 @@ struct TReportImage {
     std::int32_t Height = 0;
     std::optional<TReportBackground> Background;
     TRecordingCanvas Drawing;
+    // Drawn when printed instead of the recording: a plan of a large site is
+    // drawn straight onto the page rather than kept.
+    std::function<void(TCanvas&)> Paint;
     // The drawing's white ground and a thin frame round it (the legend box).
     bool Boxed = false;
 

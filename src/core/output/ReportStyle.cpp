@@ -49,8 +49,13 @@ void RuleTable(TReportTable& t) {
     t.LineWidth = kRuleThin;
     for (std::int32_t c = 0; c <= cols; ++c)
         t.VerticalLine(c, 0, rows - 1);
-    for (std::int32_t r = 0; r <= rows; ++r)
+    // The boundaries of the rows the table holds: a slice of a long list rules only its own.
+    for (std::int32_t r = 0; r <= t.HeadRows(); ++r)
         t.HorizontalLine(r, 0, cols - 1);
+    const auto [first, end] = t.HeldRows(t.HeadRows(), rows);
+    for (std::int32_t r = first; r <= end && end > first; ++r)
+        t.HorizontalLine(r, 0, cols - 1);
+    t.HorizontalLine(rows, 0, cols - 1);
     if (t.FixedRow > 0 && t.FixedRow < rows)
         RuleRow(t, t.FixedRow, kRuleGroup);
     t.LineWidth = kRuleFrame;
@@ -76,8 +81,7 @@ void RuleRow(TReportTable& t, std::int32_t r, std::int32_t width) {
 }
 
 void SetRowHeights(TReportTable& t, std::int32_t first, std::int32_t last, std::int32_t height) {
-    for (std::int32_t r = first; r <= last; ++r)
-        t.SetRowHeight(r, height);
+    t.SetRowHeights(first, last, height);
 }
 
 std::string VolumeText(std::int64_t v) {

@@ -197,7 +197,10 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view te
     const QFontMetrics metrics(qfont);
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const int height = std::max<std::int32_t>(Font().Height, 1);
-    FPainter.save();
+    // Only the transform is put back: every drawing call sets its own pen, brush and mode. A
+    // save and restore per text would make a printed plan of a large site restate the whole
+    // painter state (clip included) for each of its labels.
+    const QTransform saved = FPainter.transform();
     ApplyMode();
     FPainter.translate(x, y);
     if (Font().Orientation != 0) {
@@ -212,7 +215,7 @@ void QPainterCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view te
     // height ends, whatever leading the installed face has.
     const double scale = metrics.height() > 0 ? double(height) / metrics.height() : 1.0;
     FPainter.drawText(QPointF(0, metrics.ascent() * scale), s);
-    FPainter.restore();
+    FPainter.setTransform(saved);
 }
 
 void QPainterCanvas::StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,

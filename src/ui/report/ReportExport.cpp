@@ -41,13 +41,23 @@ QString HelpText() {
     QString text = QStringLiteral(
         "Usage: kavelto --export-pdf OUT.pdf [options] FILE.msh\n"
         "Writes the calculation reports and plan figures of a project to a PDF file without a window.\n"
-        "Without --reports and --figures every report the project's calculations allow is written.\n\n"
+        "Without --reports every report the project's calculations allow is written.\n"
+        "Without --figures the figures the print dialog checks at first are added: every figure the\n"
+        "project's calculations allow (mesh-input and depth-map once there are mesh points,\n"
+        "mesh-volumes once the volumes are computed, block-volumes and centroids once there are\n"
+        "blocks, in-block-hauls once the hauls inside blocks are made, out-block-hauls, hauls and\n"
+        "class-hauls once the haul plan is computed), with the background image and the\n"
+        "impassable areas. Each figure is a plan sheet with a title block (project, plan, scale,\n"
+        "date), on A3 landscape unless --figure-paper says otherwise.\n"
+        "The number of pages is printed before they are written.\n\n"
         "Options:\n"
         "  --export-pdf OUT.pdf   the PDF file to write\n"
-        "  --reports LIST         reports, comma separated, or all\n"
-        "  --figures LIST         figures, comma separated, or all\n"
-        "  --paper NAME           A3, A4 (default), A5, B4, B5, Letter\n"
-        "  --landscape            landscape paper (default portrait)\n"
+        "  --reports LIST         reports, comma separated, all, or none\n"
+        "  --figures LIST         figures, comma separated, all, or none\n"
+        "  --paper NAME           paper of the reports: A3, A4 (default), A5, B4, B5, Letter\n"
+        "  --landscape            landscape paper for the reports (default portrait)\n"
+        "  --figure-paper NAME    paper of the plan sheets: A3 (default), A4, A5, B4, B5, Letter\n"
+        "  --figure-portrait      portrait plan sheets (default landscape)\n"
         "  --margins MM           margins on every side in millimetres (default 15)\n"
         "  --strength N           background image strength 0..100 (default 100)\n"
         "  --no-background        leave the background image out of the figures\n"
@@ -58,9 +68,12 @@ QString HelpText() {
     return text;
 }
 
-// The printouts named in a list ("all": every one of the kind the phases allow).
+// The printouts named in a list ("all": every one of the kind the phases allow, as the print
+// dialog checks them at first; "none": nothing).
 std::vector<TPrintoutId> Chosen(const QString& list, bool figures, const TInputData& doc) {
     std::vector<TPrintoutId> ids;
+    if (list.trimmed() == QStringLiteral("none"))
+        return ids;
     if (list.trimmed() == QStringLiteral("all")) {
         for (const TPrintout& p : Printouts())
             if (IsFigure(p) == figures && doc.GetPhase(p.Phase))
@@ -138,6 +151,9 @@ int RunReportExport(int argc, char** argv) {
     const QCommandLineOption paper(QStringLiteral("paper"), QString(), QStringLiteral("NAME"),
                                    QStringLiteral("A4"));
     const QCommandLineOption landscape(QStringLiteral("landscape"));
+    const QCommandLineOption figurePaper(QStringLiteral("figure-paper"), QString(), QStringLiteral("NAME"),
+                                         QStringLiteral("A3"));
+    const QCommandLineOption figurePortrait(QStringLiteral("figure-portrait"));
     const QCommandLineOption margins(QStringLiteral("margins"), QString(), QStringLiteral("MM"),
                                      QStringLiteral("15"));
     const QCommandLineOption strength(QStringLiteral("strength"), QString(), QStringLiteral("N"),
@@ -145,8 +161,8 @@ int RunReportExport(int argc, char** argv) {
     const QCommandLineOption noBackground(QStringLiteral("no-background"));
     const QCommandLineOption noAreas(QStringLiteral("no-areas"));
     const QCommandLineOption help(QStringLiteral("help"));
-    parser.addOptions(
-        {out, reports, figures, paper, landscape, margins, strength, noBackground, noAreas, help});
+    parser.addOptions({out, reports, figures, paper, landscape, figurePaper, figurePortrait, margins,
+                       strength, noBackground, noAreas, help});
     if (!parser.parse(QCoreApplication::arguments())) {
         std::cerr << "kavelto: " << parser.errorText().toStdString() << "\n";
         return 2;
@@ -162,21 +178,25 @@ int RunReportExport(int argc, char** argv) {
     }
 
     try {
-        QPageLayout layout = DefaultReportPageLayout();
-        const QString paperName = parser.value(paper);
-        const auto found =
-            std::find_if(std::begin(kPaperNames), std::end(kPaperNames), [&](const TPaperName& p) {
-                return paperName.compare(QLatin1String(p.Name), Qt::CaseInsensitive) == 0;
-            });
-        if (found == std::end(kPaperNames))
-            throw std::invalid_argument("unknown paper '" + paperName.toStdString() + "'; see --help");
-        layout.setPageSize(QPageSize(found->Id));
-        layout.setOrientation(parser.isSet(landscape) ? QPageLayout::Landscape : QPageLayout::Portrait);
         bool ok = false;
         const double mm = parser.value(margins).toDouble(&ok);
         if (!ok || mm < 0 || mm > 60)
             throw std::invalid_argument("--margins: expected millimetres from 0 to 60");
-        layout.setMargins(QMarginsF(mm, mm, mm, mm));
+        const auto paperLayout = [&](const QString& name, bool landscapePaper) {
+            const auto found =
+                std::find_if(std::begin(kPaperNames), std::end(kPaperNames), [&](const TPaperName& p) {
+                    return name.compare(QLatin1String(p.Name), Qt::CaseInsensitive) == 0;
+                });
+            if (found == std::end(kPaperNames))
+                throw std::invalid_argument("unknown paper '" + name.toStdString() + "'; see --help");
+            QPageLayout l = DefaultReportPageLayout();
+            l.setPageSize(QPageSize(found->Id));
+            l.setOrientation(landscapePaper ? QPageLayout::Landscape : QPageLayout::Portrait);
+            l.setMargins(QMarginsF(mm, mm, mm, mm));
+            return l;
+        };
+        const QPageLayout layout = paperLayout(parser.value(paper), parser.isSet(landscape));
+        const QPageLayout planLayout = paperLayout(parser.value(figurePaper), !parser.isSet(figurePortrait));
         const int n = parser.value(strength).toInt(&ok);
         if (!ok || n < 0 || n > 100)
             throw std::invalid_argument("--strength: expected 0 to 100");
@@ -185,10 +205,10 @@ int RunReportExport(int argc, char** argv) {
         const std::string file = files.front().toStdString();
         doc.FileLoad(file);
 
-        const bool listed = parser.isSet(reports) || parser.isSet(figures);
         const std::vector<TPrintoutId> reportIds =
-            Chosen(listed ? parser.value(reports) : QStringLiteral("all"), false, doc);
-        const std::vector<TPrintoutId> figureIds = Chosen(parser.value(figures), true, doc);
+            Chosen(parser.isSet(reports) ? parser.value(reports) : QStringLiteral("all"), false, doc);
+        const std::vector<TPrintoutId> figureIds =
+            Chosen(parser.isSet(figures) ? parser.value(figures) : QStringLiteral("all"), true, doc);
 
         TReportJob job = MakeReportJob(doc, file);
         if (!reportIds.empty())
@@ -199,8 +219,12 @@ int RunReportExport(int argc, char** argv) {
             options.Strength = n;
             options.NPArea = !parser.isSet(noAreas);
             job.Add(MakeFigureDocument(doc, figureIds, options, job.DocumentName));
+            job.FigurePaper = planLayout;
         }
-        const int pages = WriteReportPdf(job, parser.value(out), layout);
+        // Said before the pages are written: a large site's reports take a while.
+        const int pages = WriteReportPdf(job, parser.value(out), layout, [&](int count) {
+            std::cout << parser.value(out).toStdString() << ": " << count << " pages to write" << std::endl;
+        });
         std::cout << parser.value(out).toStdString() << ": " << pages << " pages\n";
         return 0;
     } catch (const EKaveltoError& e) {

@@ -2,7 +2,10 @@
 
 #include "core/output/ReportDocument.h"
 
+#include <QPageLayout>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,6 +20,9 @@ struct TReportJob {
     std::string FileName;     // UTF-8, right in the header line (without folder)
     std::string DocumentName; // the print job's name
     std::vector<std::variant<std::shared_ptr<TListDocument>, std::shared_ptr<TPageDocument>>> Parts;
+    // The paper of the plan sheets when it is not the job's paper (a PDF that holds the
+    // reports on A4 and the plans on A3); none: every page on the printer's paper.
+    std::optional<QPageLayout> FigurePaper;
 
     void Add(std::shared_ptr<TListDocument> list) { Parts.emplace_back(std::move(list)); }
     void Add(std::shared_ptr<TPageDocument> pages) { Parts.emplace_back(std::move(pages)); }

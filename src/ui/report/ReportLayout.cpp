@@ -11,6 +11,8 @@ namespace {
 constexpr double kTitleLine = 1.4; // a heading's line, as a multiple of its font height
 constexpr double kTitleGap = 25;
 constexpr double kSubtitleGap = 12;
+// Rows of a lazy table made at once while it is measured.
+constexpr std::int32_t kSliceRows = 1024;
 
 class TListLayout {
 public:
@@ -87,20 +89,35 @@ private:
             x += t.ColWidth(c) * scale;
         }
         slice.Left = std::max((W - x) / 2, 0.0);
-        const std::vector<double> heights = TableRowHeights(t, scale, Text);
 
         // A table that is all header (a summary) stays in one piece and repeats nothing.
         const std::int32_t header = t.FixedRow < rows ? std::max(t.FixedRow, 0) : 0;
         const bool keepWhole = t.FixedRow >= rows;
+        // Row heights and the rows a merged cell joins to the next one; a lazy table is
+        // read a slice at a time and none of it is kept.
+        std::vector<double> heights(std::size_t(std::max(rows, 0)), 1.0);
+        std::vector<char> joined(std::size_t(std::max(rows, 1)), keepWhole ? 1 : 0);
+        const auto measure = [&](const TReportTable& part) {
+            const auto [first, end] = part.HeldRows(part.HeadRows(), rows);
+            for (std::int32_t r = 0; r < part.HeadRows(); ++r)
+                heights[std::size_t(r)] = TableRowHeight(part, r, scale, Text);
+            for (std::int32_t r = first; r < end; ++r)
+                heights[std::size_t(r)] = TableRowHeight(part, r, scale, Text);
+            for (const TCellRange& m : part.Merges())
+                for (std::int32_t r = std::max(m.Top, header); r < m.Bottom; ++r)
+                    joined[std::size_t(r)] = 1;
+        };
+        if (t.IsLazy()) {
+            measure(t);
+            for (std::int32_t first = t.HeadRows(); first < rows; first += kSliceRows)
+                measure(t.Slice(first, kSliceRows));
+        } else {
+            measure(t);
+        }
         double headerHeight = 0;
         for (std::int32_t r = 0; r < header; ++r)
             headerHeight += heights[std::size_t(r)];
 
-        // Rows a merged cell joins to the next one.
-        std::vector<char> joined(std::size_t(std::max(rows, 1)), keepWhole ? 1 : 0);
-        for (const TCellRange& m : t.Merges())
-            for (std::int32_t r = std::max(m.Top, header); r < m.Bottom; ++r)
-                joined[std::size_t(r)] = 1;
         std::vector<std::pair<std::int32_t, std::int32_t>> groups;
         for (std::int32_t r = header; r < rows;) {
             std::int32_t end = r;
@@ -189,32 +206,33 @@ private:
 
 } // namespace
 
-std::vector<double> TableRowHeights(const TReportTable& table, double scale, const TReportText& text) {
-    const std::int32_t rows = table.RowCount();
-    std::vector<double> heights(std::size_t(std::max(rows, 0)));
-    for (std::int32_t r = 0; r < rows; ++r) {
-        const std::int32_t given = table.RowHeight(r);
-        double h = std::abs(given) * scale;
-        if (given > 0) {
-            // A row that may grow: as high as the texts of its own cells need.
-            for (std::int32_t c = 0; c < table.ColCount(); ++c) {
-                const TCellRange m = table.MergeOf(c, r);
-                if (m.Top != m.Bottom || m.Left != c)
-                    continue;
-                const TReportCell& cell = table.Cell(c, r);
-                if (cell.Text.empty())
-                    continue;
-                double width = 0;
-                for (std::int32_t cc = m.Left; cc <= m.Right; ++cc)
-                    width += table.ColWidth(cc) * scale;
-                const double font = (cell.FontHeight > 0 ? cell.FontHeight : table.FontHeight) * scale;
-                const TFittedText fitted =
-                    text.Fit(cell.Text, font, cell.Bold, width - 2 * kCellPadX * scale);
-                h = std::max(h, fitted.Height() + 2 * kCellPadY * scale);
-            }
+double TableRowHeight(const TReportTable& table, std::int32_t r, double scale, const TReportText& text) {
+    const std::int32_t given = table.RowHeight(r);
+    double h = std::abs(given) * scale;
+    if (given > 0) {
+        // A row that may grow: as high as the texts of its own cells need.
+        for (std::int32_t c = 0; c < table.ColCount(); ++c) {
+            const TCellRange m = table.MergeOf(c, r);
+            if (m.Top != m.Bottom || m.Left != c)
+                continue;
+            const TReportCell& cell = table.Cell(c, r);
+            if (cell.Text.empty())
+                continue;
+            double width = 0;
+            for (std::int32_t cc = m.Left; cc <= m.Right; ++cc)
+                width += table.ColWidth(cc) * scale;
+            const double font = (cell.FontHeight > 0 ? cell.FontHeight : table.FontHeight) * scale;
+            const TFittedText fitted = text.Fit(cell.Text, font, cell.Bold, width - 2 * kCellPadX * scale);
+            h = std::max(h, fitted.Height() + 2 * kCellPadY * scale);
         }
-        heights[std::size_t(r)] = std::max(h, 1.0);
     }
+    return std::max(h, 1.0);
+}
+
+std::vector<double> TableRowHeights(const TReportTable& table, double scale, const TReportText& text) {
+    std::vector<double> heights(std::size_t(std::max(table.RowCount(), 0)));
+    for (std::int32_t r = 0; r < table.RowCount(); ++r)
+        heights[std::size_t(r)] = TableRowHeight(table, r, scale, text);
     return heights;
 }
 
@@ -243,9 +261,10 @@ std::vector<TLaidPage> LayoutJob(TReportJob& job, const TPageGeometry& geometry,
         const auto& doc = std::get<std::shared_ptr<TPageDocument>>(part);
         if (doc == nullptr)
             continue;
-        doc->SetPaper(geometry);
+        doc->SetPaper(job.FigurePaper ? GeometryOf(*job.FigurePaper) : geometry);
         for (const TReportPage& page : doc->Pages()) {
             TLaidPage laid;
+            laid.FigurePaper = job.FigurePaper.has_value();
             for (const TPlacedImage& placed : page.Images) {
                 const TCanvasRect& r = placed.Rect;
                 laid.Blocks.emplace_back(TLaidImage{placed.Image.get(), double(r.Left), double(r.Top),
@@ -255,6 +274,18 @@ std::vector<TLaidPage> LayoutJob(TReportJob& job, const TPageGeometry& geometry,
         }
     }
     return pages;
+}
+
+TPageGeometry PageGeometry(const TReportJob& job, const TLaidPage& page, const TPageGeometry& geometry) {
+    return page.FigurePaper && job.FigurePaper ? GeometryOf(*job.FigurePaper) : geometry;
+}
+
+TPageGeometry GeometryOf(const QPageLayout& layout) {
+    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    const auto tenths = [](double mm) { return std::int32_t(std::lround(mm * 10)); };
+    return {tenths(paper.width()), tenths(paper.height()), tenths(m.left()),
+            tenths(m.top()),       tenths(m.right()),      tenths(m.bottom())};
 }
 
 } // namespace kavelto::ui

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace kavelto::ui {
@@ -47,14 +48,6 @@ QImage BrightenedImage(const QImage& source, int strength) {
             line[x] = table[line[x]];
     }
     return image;
-}
-
-TPageGeometry GeometryOf(const QPageLayout& layout) {
-    const QRectF paper = layout.fullRect(QPageLayout::Millimeter);
-    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
-    const auto tenths = [](double mm) { return std::int32_t(std::lround(mm * 10)); };
-    return {tenths(paper.width()), tenths(paper.height()), tenths(m.left()),
-            tenths(m.top()),       tenths(m.right()),      tenths(m.bottom())};
 }
 
 void TReportPainter::PaintPage(QPainter& painter, const TLaidPage& page, const TPageGeometry& geometry,
@@ -115,13 +108,26 @@ void TReportPainter::PaintText(QPainter& painter, const TLaidText& text, double 
 }
 
 void TReportPainter::PaintTable(QPainter& painter, const TLaidTable& slice, double originX, double originY) {
-    const TReportTable& t = *slice.Table;
-    const double s = slice.Scale;
-    const double x0 = originX + slice.Left;
-    const double y0 = originY + slice.Top;
     const std::vector<TLaidRow>& rows = slice.Rows;
     if (rows.empty())
         return;
+    // The rows of a lazy table on this page are made now and dropped with the page.
+    std::optional<TReportTable> made;
+    if (slice.Table->IsLazy()) {
+        std::int32_t first = slice.Table->RowCount();
+        std::int32_t last = -1;
+        for (const TLaidRow& row : rows) {
+            if (row.Row < slice.Table->HeadRows())
+                continue;
+            first = std::min(first, row.Row);
+            last = std::max(last, row.Row);
+        }
+        made = slice.Table->Slice(first, last - first + 1);
+    }
+    const TReportTable& t = made ? *made : *slice.Table;
+    const double s = slice.Scale;
+    const double x0 = originX + slice.Left;
+    const double y0 = originY + slice.Top;
     std::unordered_map<std::int32_t, std::size_t> slotOf;
     for (std::size_t i = 0; i < rows.size(); ++i)
         slotOf[rows[i].Row] = i;
@@ -279,7 +285,10 @@ void TReportPainter::PaintImage(QPainter& painter, const TLaidImage& laid, doubl
     painter.setRenderHint(QPainter::NonCosmeticBrushPatterns, true);
     QPainterCanvas canvas(painter);
     canvas.SetThinLineWidth(1);
-    image.Drawing.Replay(canvas);
+    if (image.Paint)
+        image.Paint(canvas);
+    else
+        image.Drawing.Replay(canvas);
     if (image.Boxed) {
         QPen frame(Qt::black, 2);
         painter.setPen(frame);
@@ -289,11 +298,21 @@ void TReportPainter::PaintImage(QPainter& painter, const TLaidImage& laid, doubl
     painter.restore();
 }
 
-int PrintReport(TReportJob& job, QPrinter& printer) {
+int PrintReport(TReportJob& job, QPrinter& printer, const std::function<void(int)>& pageCount) {
     printer.setFullPage(true);
-    const TPageGeometry geometry = GeometryOf(printer.pageLayout());
+    const QPageLayout paper = printer.pageLayout();
+    const TPageGeometry geometry = GeometryOf(paper);
     const TReportText text;
     const std::vector<TLaidPage> pages = LayoutJob(job, geometry, text);
+    const int total = int(pages.size());
+    if (pageCount)
+        pageCount(total);
+    // A plan sheet on a paper of its own: the printer takes it for the pages that follow.
+    const auto paperOf = [&](const TLaidPage& page) {
+        return page.FigurePaper && job.FigurePaper ? *job.FigurePaper : paper;
+    };
+    if (!pages.empty())
+        printer.setPageLayout(paperOf(pages.front()));
     QPainter painter(&printer);
     if (!painter.isActive())
         return kPrinterNotOpened;
@@ -303,11 +322,14 @@ int PrintReport(TReportJob& job, QPrinter& printer) {
         paint.PaintNothingToPrint(painter, geometry, dpu);
         return 0;
     }
-    const int total = int(pages.size());
     for (int i = 0; i < total; ++i) {
-        if (i > 0)
+        const TLaidPage& page = pages[std::size_t(i)];
+        if (i > 0) {
+            if (page.FigurePaper != pages[std::size_t(i) - 1].FigurePaper)
+                printer.setPageLayout(paperOf(page));
             printer.newPage();
-        paint.PaintPage(painter, pages[std::size_t(i)], geometry, job, i + 1, total, dpu);
+        }
+        paint.PaintPage(painter, page, PageGeometry(job, page, geometry), job, i + 1, total, dpu);
     }
     return total;
 }

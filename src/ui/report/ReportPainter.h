@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -27,9 +28,6 @@ namespace kavelto::ui {
 // channel value v becomes 255 − rnd((255 − v) × strength / 100), so that 100
 // keeps the image and 0 gives white.
 QImage BrightenedImage(const QImage& source, int strength);
-
-// Paper size and margins of a page layout in tenths of a millimetre.
-TPageGeometry GeometryOf(const QPageLayout& layout);
 
 class TReportPainter {
 public:
@@ -60,9 +58,11 @@ private:
 // printed then.
 inline constexpr int kPrinterNotOpened = -1;
 
-// Lays out a job for the printer's paper and prints every page on it (the
-// preview's printer, a real printer or a PDF file). Returns the page count, or
-// kPrinterNotOpened.
-int PrintReport(TReportJob& job, QPrinter& printer);
+// Lays out a job for the printer's paper and prints it on it (the preview's
+// printer, a real printer or a PDF file) one page at a time: each page is made,
+// drawn and handed to the printer before the next one is made. pageCount hears
+// the number of pages once they are laid out, before the first is printed.
+// Returns the page count, or kPrinterNotOpened.
+int PrintReport(TReportJob& job, QPrinter& printer, const std::function<void(int)>& pageCount = {});
 
 } // namespace kavelto::ui

@@ -36,7 +36,8 @@ QPageLayout DefaultReportPageLayout() {
                        QPageLayout::Millimeter);
 }
 
-int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layout) {
+int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layout,
+                   const std::function<void(int)>& pageCount) {
     const std::string file = path.toStdString();
     int pages = 0;
     // The printer writes a scratch file of its own; its bytes take the PDF's name only once
@@ -53,7 +54,7 @@ int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layo
         printer.setDocName(QString::fromStdString(job.DocumentName));
         printer.setCreator(QStringLiteral("Kavelto"));
         // The printer writes the file when its painter ends, which PrintReport has done.
-        pages = PrintReport(job, printer);
+        pages = PrintReport(job, printer, pageCount);
         if (pages == kPrinterNotOpened)
             RaiseWriteError(file, "");
         if (pages == 0)

@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
 namespace kavelto::ui {
 
 // The paper reports start on: A4 portrait, 15 mm margins.
@@ -15,7 +17,8 @@ QPageLayout DefaultReportPageLayout();
 // PDF already there is replaced only once the new one is complete; a file that
 // cannot be written (in full) raises the program's write error and leaves it as
 // it was; a job without a single page raises "印刷するページがありません。" and
-// writes nothing.
-int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layout);
+// writes nothing. pageCount hears the number of pages before the first is written.
+int WriteReportPdf(TReportJob& job, const QString& path, const QPageLayout& layout,
+                   const std::function<void(int)>& pageCount = {});
 
 } // namespace kavelto::ui

@@ -1,6 +1,7 @@
 #include "ui/report/ReportPreview.h"
 
 #include "core/common/Error.h"
+#include "core/common/Prompter.h"
 #include "ui/app/Guard.h"
 #include "ui/app/QtPrompter.h"
 #include "ui/report/ReportPainter.h"
@@ -11,13 +12,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -25,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <variant>
 
 namespace kavelto::ui {
 
@@ -72,15 +78,28 @@ IReportPreviewer*& CurrentPreviewer() {
 
 } // namespace
 
-QPageLayout LoadReportPageLayout() {
-    QPageLayout layout = DefaultReportPageLayout();
+QPageLayout DefaultPlanPageLayout() {
+    return QPageLayout(QPageSize(QPageSize::A3), QPageLayout::Landscape, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+std::string PageCountQuestion(int pages) {
+    return std::to_string(pages) + " ページを印刷します。よろしいですか？";
+}
+
+QPageLayout LoadReportPageLayout(bool plans) {
+    QPageLayout layout = plans ? DefaultPlanPageLayout() : DefaultReportPageLayout();
     const std::unique_ptr<QSettings> s = OpenSettings();
+    if (plans)
+        s->beginGroup(QStringLiteral("Plan"));
     bool ok = false;
     const int id = s->value(QStringLiteral("PaperSize")).toInt(&ok);
     if (ok && id >= 0 && id <= int(QPageSize::LastPageSize))
         layout.setPageSize(QPageSize(QPageSize::PageSizeId(id)));
-    if (s->value(QStringLiteral("Orientation")).toInt() == 1)
-        layout.setOrientation(QPageLayout::Landscape);
+    bool known = false;
+    const int orientation = s->value(QStringLiteral("Orientation")).toInt(&known);
+    if (known)
+        layout.setOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     const auto margin = [&](const char* key, double fallback) {
         bool good = false;
         const double v = s->value(QString::fromLatin1(key)).toDouble(&good);
@@ -91,8 +110,10 @@ QPageLayout LoadReportPageLayout() {
     return layout;
 }
 
-void SaveReportPageLayout(const QPageLayout& layout) {
+void SaveReportPageLayout(const QPageLayout& layout, bool plans) {
     const std::unique_ptr<QSettings> s = OpenSettings();
+    if (plans)
+        s->beginGroup(QStringLiteral("Plan"));
     const QMarginsF m = layout.margins(QPageLayout::Millimeter);
     s->setValue(QStringLiteral("PaperSize"), int(layout.pageSize().id()));
     s->setValue(QStringLiteral("Orientation"), layout.orientation() == QPageLayout::Landscape ? 1 : 0);
@@ -106,6 +127,84 @@ void SetReportSettingsFile(const QString& path) {
     SettingsFile() = path;
 }
 
+// The page shown in the preview: drawn into an image when it is shown or the zoom changes,
+// never for the pages the user does not look at.
+class TReportPageView : public QScrollArea {
+public:
+    enum class TZoom { FitPage, FitWidth, Fixed };
+
+    explicit TReportPageView(TReportPreviewForm* form) : QScrollArea(form), FForm(form) {
+        FLabel = new QLabel(this);
+        FLabel->setAlignment(Qt::AlignCenter);
+        setWidget(FLabel);
+        setWidgetResizable(true);
+        setAlignment(Qt::AlignCenter);
+        setBackgroundRole(QPalette::Dark);
+        setAccessibleName(QStringLiteral("印刷プレビュー"));
+    }
+
+    void Show(int page, const TPageGeometry& paper) {
+        FPage = page;
+        FPaper = paper;
+        Render(true);
+    }
+    void SetZoom(TZoom mode, double factor = 1) {
+        if (mode == TZoom::Fixed)
+            FPixels = std::clamp(Pixels() * factor, 0.02, 4.0);
+        FMode = mode;
+        Render();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (FMode != TZoom::Fixed)
+            Render();
+    }
+
+private:
+    // Screen pixels per tenth of a millimetre.
+    double Pixels() const {
+        const QSize room = viewport()->size() - QSize(16, 16);
+        const double w = std::max(room.width(), 50) / double(std::max(FPaper.PaperWidth, 1));
+        const double h = std::max(room.height(), 50) / double(std::max(FPaper.PaperHeight, 1));
+        switch (FMode) {
+        case TZoom::FitPage:
+            return std::min(w, h);
+        case TZoom::FitWidth:
+            return w;
+        case TZoom::Fixed:
+            break;
+        }
+        return FPixels;
+    }
+
+    // A page is drawn again only when another page, another zoom or new pages are shown: the
+    // plan of a large site takes a while.
+    void Render(bool anew = false) {
+        if (FPage < 0) {
+            FLabel->clear();
+            FShown = -1;
+            return;
+        }
+        const double pixels = Pixels();
+        if (!anew && FShown == FPage && pixels == FShownPixels)
+            return;
+        FShown = FPage;
+        FShownPixels = pixels;
+        FLabel->setPixmap(QPixmap::fromImage(FForm->RenderPage(FPage + 1, pixels)));
+    }
+
+    TReportPreviewForm* FForm;
+    QLabel* FLabel;
+    TZoom FMode = TZoom::FitPage;
+    double FPixels = 0.3;
+    int FPage = -1;
+    TPageGeometry FPaper;
+    int FShown = -1;
+    double FShownPixels = 0;
+};
+
 TReportPreviewForm::TReportPreviewForm(QWidget* parent)
     : QDialog(parent), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       FQtPrompter(std::make_unique<TQtPrompter>(this)) {
@@ -116,10 +215,9 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FToolBar = new QToolBar(this);
-    FPreview = new QPrintPreviewWidget(FPrinter.get(), this);
-    FPreview->setAccessibleName(QStringLiteral("印刷プレビュー"));
+    FView = new TReportPageView(this);
     layout->addWidget(FToolBar);
-    layout->addWidget(FPreview, 1);
+    layout->addWidget(FView, 1);
 
     const auto action = [this](const QString& text, const QKeySequence& key, auto slot) {
         QAction* a = FToolBar->addAction(text);
@@ -182,9 +280,6 @@ TReportPreviewForm::TReportPreviewForm(QWidget* parent)
         l.setOrientation(QPageLayout::Orientation(FOrientationBox->itemData(index).toInt()));
         SetPageLayout(l);
     });
-    connect(FPreview, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter* printer) { Paint(printer); });
-    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, [this] { UpdatePageLabel(); });
 
     ShowLayout();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -201,26 +296,61 @@ IPrompter* TReportPreviewForm::Prompter() const {
 
 void TReportPreviewForm::SetJob(TReportJob job) {
     FJob = std::move(job);
+    // A job of plan sheets alone opens on the paper of plans.
+    FPlans = !FJob.Parts.empty() && std::all_of(FJob.Parts.begin(), FJob.Parts.end(), [](const auto& part) {
+        return std::holds_alternative<std::shared_ptr<TPageDocument>>(part);
+    });
+    if (FPlans) {
+        FPrinter->setPageLayout(LoadReportPageLayout(true));
+        ShowLayout();
+    }
     FPrinter->setDocName(QString::fromStdString(FJob.DocumentName));
-    FPreview->updatePreview();
-    FPreview->setCurrentPage(1);
-    UpdatePageLabel();
+    FCurrent = 0;
+    Relayout();
+}
+
+QWidget* TReportPreviewForm::PageView() const {
+    return FView;
 }
 
 int TReportPreviewForm::PageCount() const {
-    return FPageCount;
+    return int(FPages.size());
 }
 
 int TReportPreviewForm::CurrentPage() const {
-    return FPreview->currentPage();
+    return FPages.empty() ? 0 : FCurrent + 1;
 }
 
-void TReportPreviewForm::Paint(QPrinter* printer) {
-    RunGuarded(Prompter(), [&] { FPageCount = std::max(0, PrintReport(FJob, *printer)); });
+void TReportPreviewForm::Relayout() {
+    FGeometry = GeometryOf(FPrinter->pageLayout());
+    RunGuarded(Prompter(), [&] { FPages = LayoutJob(FJob, FGeometry, FText); });
+    FCurrent = std::clamp(FCurrent, 0, std::max(PageCount() - 1, 0));
+    FView->Show(FPages.empty() ? -1 : FCurrent, FGeometry);
+    UpdatePageLabel();
+}
+
+QImage TReportPreviewForm::RenderPage(int page, double pixelsPerUnit) {
+    const bool any = page >= 1 && page <= PageCount();
+    const TPageGeometry paper =
+        any ? PageGeometry(FJob, FPages[std::size_t(page - 1)], FGeometry) : FGeometry;
+    QImage image(std::max(1, int(paper.PaperWidth * pixelsPerUnit)),
+                 std::max(1, int(paper.PaperHeight * pixelsPerUnit)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    if (!FPainter)
+        FPainter = std::make_unique<TReportPainter>(FText);
+    RunGuarded(Prompter(), [&] {
+        if (any)
+            FPainter->PaintPage(painter, FPages[std::size_t(page - 1)], paper, FJob, page, PageCount(),
+                                pixelsPerUnit);
+        else
+            FPainter->PaintNothingToPrint(painter, paper, pixelsPerUnit);
+    });
+    return image;
 }
 
 void TReportPreviewForm::UpdatePageLabel() {
-    FPageLabel->setText(QStringLiteral("%1 / %2").arg(FPageCount == 0 ? 0 : CurrentPage()).arg(FPageCount));
+    FPageLabel->setText(QStringLiteral("%1 / %2").arg(CurrentPage()).arg(PageCount()));
 }
 
 void TReportPreviewForm::ShowLayout() {
@@ -232,35 +362,42 @@ void TReportPreviewForm::ShowLayout() {
 }
 
 void TReportPreviewForm::GoToPage(int page) {
-    if (FPageCount == 0)
+    if (FPages.empty())
         return;
-    FPreview->setCurrentPage(std::clamp(page, 1, FPageCount));
+    FCurrent = std::clamp(page, 1, PageCount()) - 1;
+    FView->Show(FCurrent, FGeometry);
     UpdatePageLabel();
 }
 
 void TReportPreviewForm::ZoomIn() {
-    FPreview->zoomIn();
+    FView->SetZoom(TReportPageView::TZoom::Fixed, 1.25);
 }
 
 void TReportPreviewForm::ZoomOut() {
-    FPreview->zoomOut();
+    FView->SetZoom(TReportPageView::TZoom::Fixed, 0.8);
 }
 
 void TReportPreviewForm::FitToWidth() {
-    FPreview->fitToWidth();
+    FView->SetZoom(TReportPageView::TZoom::FitWidth);
 }
 
 void TReportPreviewForm::FitInView() {
-    FPreview->fitInView();
+    FView->SetZoom(TReportPageView::TZoom::FitPage);
 }
 
 void TReportPreviewForm::SetPageLayout(const QPageLayout& layout) {
     FPrinter->setPageLayout(layout);
-    SaveReportPageLayout(FPrinter->pageLayout());
+    SaveReportPageLayout(FPrinter->pageLayout(), FPlans);
     ShowLayout();
     // A new paper: the figures are fitted to it again and the lists broken anew.
-    FPreview->updatePreview();
-    GoToPage(CurrentPage());
+    Relayout();
+}
+
+bool TReportPreviewForm::ConfirmPageCount() {
+    if (PageCount() <= kLargePrintPages)
+        return true;
+    return Prompter()->Ask(PageCountQuestion(PageCount()), "印刷確認", TMsgIcon::Question,
+                           TMsgButton::Yes | TMsgButton::No) == TMsgButton::Yes;
 }
 
 void TReportPreviewForm::PageSetup() {
@@ -270,6 +407,8 @@ void TReportPreviewForm::PageSetup() {
 }
 
 void TReportPreviewForm::Print() {
+    if (!ConfirmPageCount())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(FPrinter->pageLayout());
     printer.setDocName(QString::fromStdString(FJob.DocumentName));
@@ -288,6 +427,8 @@ void TReportPreviewForm::Print() {
 }
 
 void TReportPreviewForm::ExportPdf() {
+    if (!ConfirmPageCount())
+        return;
     QString path;
     if (FPickPdf) {
         path = FPickPdf();

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "ui/report/ReportJob.h"
+#include "ui/report/ReportLayout.h"
+#include "ui/report/ReportText.h"
 
 #include <QDialog>
 #include <QPageLayout>
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
-class QPrintPreviewWidget;
 class QPrinter;
+class QScrollArea;
 class QToolBar;
 class QWidget;
 
@@ -24,15 +28,28 @@ namespace kavelto::ui {
 class TQtPrompter;
 
 // The page setup of the preview, kept for the user between runs of the program (paper,
-// orientation, margins).
-QPageLayout LoadReportPageLayout();
-void SaveReportPageLayout(const QPageLayout& layout);
+// orientation, margins): one for the reports (A4 portrait at first) and one for the plan
+// sheets (A3 landscape at first).
+QPageLayout LoadReportPageLayout(bool plans = false);
+void SaveReportPageLayout(const QPageLayout& layout, bool plans = false);
+// The paper plan sheets start on: A3 landscape, 15 mm margins.
+QPageLayout DefaultPlanPageLayout();
+
+// Reports longer than this many pages are printed only after the user has been told how
+// many pages they take.
+inline constexpr int kLargePrintPages = 1000;
+// "%d ページを印刷します。よろしいですか？" with the count: the question before a large print.
+std::string PageCountQuestion(int pages);
+
+class TReportPageView;
+class TReportPainter;
 // Where the page setup is kept; tests point it at a file of their own. Empty: the user's.
 void SetReportSettingsFile(const QString& path);
 
 // "印刷プレビュー": the pages of a report as they will print, with page navigation and zoom,
 // paper size, orientation and margins, printing to any printer of the system and "PDF出力"
-// to a file. Every page is drawn by the same routine that prints it.
+// to a file. Every page is drawn by the same routine that prints it, and only when it is
+// shown: a report of thousands of pages opens as fast as one of ten.
 class TReportPreviewForm : public QDialog {
     Q_OBJECT
 
@@ -43,7 +60,7 @@ public:
     // The job to show; its pages are laid out for the current paper.
     void SetJob(TReportJob job);
 
-    QPrintPreviewWidget* Preview() const { return FPreview; }
+    QWidget* PageView() const;
     QPrinter& Printer() const { return *FPrinter; }
     int PageCount() const;
     int CurrentPage() const;
@@ -58,9 +75,13 @@ public:
     void FitInView();
     void SetPageLayout(const QPageLayout& layout);
     void PageSetup();
-    // Raises "印刷を開始できません。" when the chosen printer cannot be opened.
+    // Raises "印刷を開始できません。" when the chosen printer cannot be opened. Both ask
+    // first, for a report of more than kLargePrintPages pages, whether to print that many.
     void Print();
     void ExportPdf();
+    // The page shown, as the view draws it, at a zoom of `pixelsPerUnit` per tenth of a
+    // millimetre.
+    QImage RenderPage(int page, double pixelsPerUnit);
 
     // Tests answer the pickers instead of a user: the PDF file name (empty: cancelled) and
     // the print dialog (false: cancelled).
@@ -69,14 +90,21 @@ public:
     void SetPrompter(IPrompter* prompter) { FPrompter = prompter; }
 
 private:
-    void Paint(QPrinter* printer);
+    void Relayout();
     void UpdatePageLabel();
     void ShowLayout();
+    bool ConfirmPageCount();
     IPrompter* Prompter() const;
 
     TReportJob FJob;
+    bool FPlans = false; // a job of plan sheets only: the plan page setup
     std::unique_ptr<QPrinter> FPrinter;
-    QPrintPreviewWidget* FPreview;
+    TReportText FText;
+    std::unique_ptr<TReportPainter> FPainter;
+    std::vector<TLaidPage> FPages;
+    TPageGeometry FGeometry;
+    TReportPageView* FView;
+    int FCurrent = 0;
     QToolBar* FToolBar;
     QLabel* FPageLabel;
     QComboBox* FPaperBox;
@@ -85,7 +113,6 @@ private:
     std::function<bool(QPrinter&)> FAskPrint;
     std::unique_ptr<TQtPrompter> FQtPrompter;
     IPrompter* FPrompter = nullptr;
-    int FPageCount = 0;
 };
 
 // Who shows a report: the preview window, or in tests a recorder of the jobs.

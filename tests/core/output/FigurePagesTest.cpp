@@ -1,5 +1,6 @@
 #include "core/output/FigurePages.h"
 
+#include "core/common/NumberFormat.h"
 #include "core/common/Text.h"
 #include "core/display/BmpHeaderImage.h"
 #include "core/display/DepthMap.h"
@@ -40,27 +41,64 @@ std::vector<std::string> Texts(const TReportImage& image) {
     return texts;
 }
 
-TEST(FigurePages, OnePagePerFigureWithItsLegendAtTheBottomLeft) {
+TEST(FigurePages, OnePagePerFigureWithItsLegendAndTitleBlock) {
     TInputData doc;
     MakeSite(doc);
+    doc.SetTitle("第２工区造成");
     TPageDocument pages;
     pages.SetGeometry({2100, 2970, 150, 150, 150, 150});
     const TPrintoutId figures[] = {TPrintoutId::BlockVolumeFigure, TPrintoutId::MeshInputFigure};
-    BuildFigurePages(pages, doc, figures, {});
+    TFigureOptions options;
+    options.Date = "2026年12月13日";
+    BuildFigurePages(pages, doc, figures, options);
 
     ASSERT_EQ(pages.Pages().size(), 2u);
     const std::int32_t w = pages.DrawWidth();
     const std::int32_t h = pages.DrawHeight();
     // In the order of the printout list, not the order asked.
     const TReportPage& first = pages.Pages()[0];
-    ASSERT_EQ(first.Images.size(), 2u);
-    EXPECT_EQ(first.Images[0].Image->Title, "メッシュ図（入力データ）");
-    EXPECT_EQ(first.Images[0].Rect, (TCanvasRect{0, 0, w, h}));
-    EXPECT_EQ(first.Images[0].Image->Width, w);
-    EXPECT_EQ(first.Images[0].Image->Height, h - first.Images[0].Image->TitleBand());
+    ASSERT_EQ(first.Images.size(), 3u);
+    // The plan above the title block, drawn when the page is printed.
+    const std::int32_t plan = h - kTitleBlockHeight - kTitleBlockGap;
+    const TReportImage& figure = *first.Images[0].Image;
+    EXPECT_EQ(figure.Title, "メッシュ図（入力データ）");
+    EXPECT_EQ(first.Images[0].Rect, (TCanvasRect{0, 0, w, plan}));
+    EXPECT_EQ(figure.Width, w);
+    EXPECT_EQ(figure.Height, plan - figure.TitleBand());
+    EXPECT_TRUE(figure.Drawing.Records.empty());
+    ASSERT_TRUE(figure.Paint);
+    TRecordingCanvas drawn;
+    figure.Paint(drawn);
+    EXPECT_EQ(drawn.Records.size(),
+              MakeFigure(doc, TPrintoutId::MeshInputFigure, -1, options, w, plan)->Drawing.Records.size());
+
     EXPECT_EQ(first.Images[1].Rect, (TCanvasRect{0, h - 400, 500, h}));
     EXPECT_TRUE(first.Images[1].Image->Boxed);
+
+    // The title block at the bottom right: project, plan, scale and date.
+    EXPECT_EQ(first.Images[2].Rect, (TCanvasRect{w - kTitleBlockWidth, h - kTitleBlockHeight, w, h}));
+    EXPECT_TRUE(first.Images[2].Image->Boxed);
+    const double n = FigureScaleDenominator(doc, FitFigure(doc, figure.Width, figure.Height));
+    EXPECT_THAT(Texts(*first.Images[2].Image),
+                ElementsAre("工事名", "第２工区造成", "図面名", "メッシュ図（入力データ）", "縮尺",
+                            "1:" + FormatNumber("%.0n", n), "日付", "2026年12月13日"));
     EXPECT_EQ(pages.Pages()[1].Images[0].Image->Title, "ブロック土量集計");
+}
+
+// 1:N means N metres of site to a metre of paper, whatever the paper and the image's scale.
+TEST(FigurePages, ScaleOfTheSheet) {
+    TInputData doc;
+    MakeSite(doc);
+    for (const double rasterScale : {1.0, 2.5}) {
+        doc.SetRasterScale(rasterScale);
+        const TFigureFit fit = FitFigure(doc, 2000, 1000);
+        const double n = FigureScaleDenominator(doc, fit);
+        // Two mesh points 10 m apart, as far apart on paper (tenths of a millimetre).
+        const TDoublePoint a = doc.MeshToRasterPos(0, 0);
+        const TDoublePoint b = doc.MeshToRasterPos(10, 0);
+        const double paper = std::hypot(b.X - a.X, b.Y - a.Y) * fit.Scale;
+        EXPECT_NEAR(10 * 10000 / paper, n, 1e-6 * n) << rasterScale;
+    }
 }
 
 TEST(FigurePages, DistanceClassFiguresOnlyForClassesWithHauls) {

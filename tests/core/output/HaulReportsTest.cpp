@@ -128,7 +128,8 @@ TEST(InBlockHaulReport, NothingHauledHasNoAverage) {
     doc.SetLayer(1);
     TListDocument list;
     AddInBlockHaulReport(list, doc);
-    const TReportTable& inside = *TablesOf(list)[0];
+    const auto tables = TablesOf(list);
+    const TReportTable& inside = *tables[0];
     ASSERT_EQ(inside.RowCount(), 4);
     EXPECT_EQ(inside.Cell(6, 2).Text, "0");
     EXPECT_EQ(inside.Cell(0, 3).Text, "平均搬土距離 Ｌ%dAVG%b ＝ ──");

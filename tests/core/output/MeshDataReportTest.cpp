@@ -54,7 +54,8 @@ TEST(MeshDataList, ColumnsAndWidthsFollowTheSettings) {
         doc.SetAtumitu(c.Options);
         TListDocument list;
         AddMeshDataList(list, doc);
-        const TReportTable& t = *TablesOf(list).at(0);
+        const auto tables = TablesOf(list);
+        const TReportTable& t = *tables.at(0);
         EXPECT_EQ(RowTexts(t, 0), c.Titles) << c.Layers;
         EXPECT_EQ(ColWidths(t), c.Widths) << c.Layers;
         EXPECT_EQ(t.RowCount(), 1);
@@ -72,7 +73,8 @@ TEST(MeshDataList, LivePointsByYThenX) {
     ASSERT_TRUE(doc.DeleteMeshData(3, 0));
     TListDocument list;
     AddMeshDataList(list, doc);
-    const TReportTable& t = *TablesOf(list).at(0);
+    const auto tables = TablesOf(list);
+    const TReportTable& t = *tables.at(0);
     ASSERT_EQ(t.RowCount(), 4);
     EXPECT_THAT(RowTexts(t, 1), ElementsAre("5 ", "2 ", "11.000 ", "10.000 ", "1.500 "));
     EXPECT_THAT(RowTexts(t, 2), ElementsAre("7 ", "2 ", "9.500 ", "9.000 ", "0.000 "));

@@ -5,17 +5,20 @@
 
 #include "core/output/ReportDocument.h"
 
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace kavelto::test {
 
-inline std::vector<const TReportTable*> TablesOf(const TListDocument& list) {
-    std::vector<const TReportTable*> tables;
+// Every row of each table: a lazy table (a list as long as the site) is made whole.
+inline std::vector<std::shared_ptr<const TReportTable>> TablesOf(const TListDocument& list) {
+    std::vector<std::shared_ptr<const TReportTable>> tables;
     for (const TReportItem& item : list.Items())
         if (const auto* t = std::get_if<TReportTable>(&item))
-            tables.push_back(t);
+            tables.push_back(t->IsLazy() ? std::make_shared<const TReportTable>(t->Whole())
+                                         : std::shared_ptr<const TReportTable>(std::shared_ptr<void>(), t));
     return tables;
 }
 

@@ -22,7 +22,7 @@ using test::TablesOf;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 
-const TReportTable& OnlyTable(const TListDocument& list) {
+TReportTable OnlyTable(const TListDocument& list) {
     const auto tables = TablesOf(list);
     EXPECT_EQ(tables.size(), 1u);
     return *tables.at(0);
@@ -221,6 +221,51 @@ TEST(BlockVolumeReport, ABlockOfOneMeshListsThatMeshAlone) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The lists as long as the site are lazy: the layout and the printer ask for slices of rows,
+// and every slice must print its rows exactly as the whole table does (texts, looks, merged
+// cells and ruled lines, the line under the header and the frame included).
+TEST(LazyReportTables, EverySliceHoldsItsRowsAsTheWholeTable) {
+    TInputData doc;
+    MakeResultSite(doc);
+    using TBuild = void (*)(TListDocument&, const TInputData&);
+    for (const TBuild build : {TBuild(AddMeshVolumeReport), TBuild(AddBlockVolumeReport)}) {
+        TListDocument list;
+        build(list, doc);
+        const auto& lazy = std::get<TReportTable>(list.Items().at(0));
+        ASSERT_TRUE(lazy.IsLazy());
+        const TReportTable whole = lazy.Whole();
+        const std::int32_t head = lazy.HeadRows();
+        for (const std::int32_t size : {1, 2, 5}) {
+            for (std::int32_t first = head; first < whole.RowCount(); first += size) {
+                const TReportTable slice = lazy.Slice(first, size);
+                const std::int32_t end = std::min(first + size, whole.RowCount());
+                std::vector<std::int32_t> rows;
+                for (std::int32_t r = 0; r < head; ++r)
+                    rows.push_back(r);
+                for (std::int32_t r = first; r < end; ++r)
+                    rows.push_back(r);
+                EXPECT_FALSE(slice.Holds(end)) << first;
+                for (const std::int32_t r : rows) {
+                    EXPECT_EQ(slice.RowHeight(r), whole.RowHeight(r)) << whole.Title << " row " << r;
+                    EXPECT_EQ(RowTexts(slice, r), RowTexts(whole, r)) << whole.Title << " row " << r;
+                    for (std::int32_t c = 0; c <= whole.ColCount(); ++c) {
+                        EXPECT_EQ(slice.VRule(c, r), whole.VRule(c, r)) << r << "," << c;
+                        if (c == whole.ColCount())
+                            continue;
+                        EXPECT_EQ(slice.Cell(c, r).Bold, whole.Cell(c, r).Bold);
+                        EXPECT_EQ(slice.Cell(c, r).Align, whole.Cell(c, r).Align);
+                        EXPECT_EQ(slice.Cell(c, r).Background, whole.Cell(c, r).Background);
+                        EXPECT_EQ(slice.MergeOf(c, r), whole.MergeOf(c, r)) << r << "," << c;
+                    }
+                }
+                for (const std::int32_t b : {0, head, first, end, whole.RowCount()})
+                    for (std::int32_t c = 0; c < whole.ColCount(); ++c)
+                        EXPECT_EQ(slice.HRule(b, c), whole.HRule(b, c)) << whole.Title << " boundary " << b;
+            }
+        }
+    }
 }
 
 } // namespace

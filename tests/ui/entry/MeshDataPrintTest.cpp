@@ -17,9 +17,9 @@
 namespace kavelto::ui {
 namespace {
 
-const TReportTable& PrintedTable(const TReportJob& job) {
+TReportTable PrintedTable(const TReportJob& job) {
     const auto& list = std::get<std::shared_ptr<TListDocument>>(job.Parts.at(0));
-    return std::get<TReportTable>(list->Items().at(0));
+    return std::get<TReportTable>(list->Items().at(0)).Whole();
 }
 
 TEST(MeshDataPrint, DataPrintClosesAnOpenEditorAfterPrinting) {

@@ -163,5 +163,47 @@ TEST(ReportText, FixedCellsShrinkTheirTextRatherThanLoseIt) {
     EXPECT_NEAR(heading.FontHeight, 25 * 90 / text.LineWidth("メッシュ", 25, false), 1e-9);
 }
 
+// A lazy table (made a slice at a time, longer than one slice here) breaks into the same
+// pages, row for row, as the same table made whole, and keeps none of its rows.
+TEST(ReportLayout, ALazyTableBreaksAsItsWholeTable) {
+    const TReportText text;
+    constexpr std::int32_t kRows = 2600;
+    const auto lazy = TReportTable::Lazy(3, kRows + 2, 2, [](TReportTable& t) {
+        t.FixedRow = 2;
+        t.Title = "一覧";
+        t.SetText(0, 0, "見出し");
+        t.JointCells(0, 0, 0, 1);
+        t.SetRowHeights(0, 1, 60);
+        t.SetRowHeights(2, t.RowCount() - 1, -45);
+        const auto [first, end] = t.HeldRows(2, t.RowCount());
+        for (std::int32_t r = first; r < end; ++r) {
+            // Every 500th row is taller, so page breaks fall unevenly.
+            t.SetText(0, r, std::to_string(r));
+            if (r % 500 == 0)
+                t.SetRowHeight(r, -300);
+        }
+    });
+    TListDocument lazyList;
+    lazyList.AddItem(lazy);
+    TListDocument wholeList;
+    wholeList.AddItem(lazy.Whole());
+    const std::vector<TLaidPage> a = LayoutList(lazyList, 1800, 2500, text);
+    const std::vector<TLaidPage> b = LayoutList(wholeList, 1800, 2500, text);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 2u);
+    for (std::size_t p = 0; p < a.size(); ++p) {
+        const auto ta = TablesOn(a[p]);
+        const auto tb = TablesOn(b[p]);
+        ASSERT_EQ(ta.size(), 1u);
+        ASSERT_EQ(tb.size(), 1u);
+        ASSERT_EQ(ta[0]->Rows.size(), tb[0]->Rows.size()) << p;
+        for (std::size_t i = 0; i < ta[0]->Rows.size(); ++i) {
+            EXPECT_EQ(ta[0]->Rows[i].Row, tb[0]->Rows[i].Row);
+            EXPECT_DOUBLE_EQ(ta[0]->Rows[i].Height, tb[0]->Rows[i].Height);
+        }
+        EXPECT_TRUE(ta[0]->Table->IsLazy());
+    }
+}
+
 } // namespace
 } // namespace kavelto::ui

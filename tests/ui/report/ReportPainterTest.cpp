@@ -2,7 +2,10 @@
 
 #include "core/common/Error.h"
 #include "core/common/FileSizeLimit.h"
+#include "core/document/DataUnit.h"
+#include "core/output/FigurePages.h"
 #include "core/output/ReportDocument.h"
+#include "core/volumes/VolumeTestSupport.h"
 #include "ui/report/ReportPdf.h"
 #include "ui/report/ReportTestSupport.h"
 #include "ui/report/ReportText.h"
@@ -167,6 +170,45 @@ TEST(ReportPdf, AWriteThatFailsKeepsThePreviousFileAndSaysSo) {
     EXPECT_EQ(FileBytes(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{QStringLiteral("report.pdf")});
+}
+
+// The plan of a figure page is drawn straight onto the page when it is printed; it must print
+// exactly as the same plan recorded beforehand does.
+TEST(ReportPainter, APlanDrawnWhenPrintedLooksAsRecorded) {
+    TInputData doc;
+    doc.SetMeshSpan(10);
+    doc.SetLayer(1);
+    for (std::int32_t x = 0; x <= 11; ++x)
+        for (std::int32_t y = 0; y <= 7; ++y)
+            kavelto::test::AddPoint(doc, {.X = x, .Y = y, .GH = 10.0 + y, .FH = 12.0 - x * 0.5});
+    ASSERT_TRUE(doc.Calcrate());
+    TPageDocument pages;
+    pages.SetGeometry({2100, 2970, 150, 150, 150, 150});
+    const TPrintoutId figures[] = {TPrintoutId::MeshInputFigure, TPrintoutId::BlockCentroidFigure};
+    BuildFigurePages(pages, doc, figures, {});
+    ASSERT_EQ(pages.Pages().size(), 2u);
+
+    const TReportText text;
+    TReportPainter painter(text);
+    const TReportJob job;
+    const auto render = [&](const TReportImage& image, const TCanvasRect& r) {
+        TLaidPage page;
+        page.Blocks.emplace_back(TLaidImage{&image, double(r.Left), double(r.Top), double(r.Right - r.Left),
+                                            double(r.Bottom - r.Top)});
+        QImage out(700, 990, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        painter.PaintPage(p, page, pages.Geometry(), job, 1, 1, 700.0 / 2100);
+        return out;
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TPlacedImage& placed = pages.Pages()[i].Images[0];
+        ASSERT_TRUE(placed.Image->Paint);
+        const TCanvasRect& r = placed.Rect;
+        const auto recorded = MakeFigure(doc, figures[i], -1, {}, r.Right - r.Left, r.Bottom - r.Top);
+        EXPECT_FALSE(recorded->Drawing.Records.empty());
+        EXPECT_EQ(render(*placed.Image, r), render(*recorded, r)) << i;
+    }
 }
 
 } // namespace

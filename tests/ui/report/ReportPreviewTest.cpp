@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPageSize>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -138,6 +137,87 @@ TEST_F(ReportPreview, APrinterThatCannotBeOpenedIsTold) {
     EXPECT_EQ(prompter.Prompts()[0].text, "印刷を開始できません。");
     EXPECT_EQ(prompter.Prompts()[0].icon, TMsgIcon::Error);
     EXPECT_FALSE(QFile::exists(printed));
+}
+
+// A report of more pages than kLargePrintPages is printed or written only after the user has
+// agreed to its page count; a smaller one is not asked about.
+TEST_F(ReportPreview, ALargePrintAsksForItsPageCountFirst) {
+    // Rows of 6 mm, about forty to an A4 page: well over the limit.
+    const std::int32_t rows = 45 * (kLargePrintPages + 10);
+    auto list = std::make_shared<TListDocument>();
+    list->AddItem(TReportTable::Lazy(2, rows + 1, 1, [](TReportTable& t) {
+        t.FixedRow = 1;
+        t.SetText(0, 0, "番号");
+        const auto [first, end] = t.HeldRows(1, t.RowCount());
+        for (std::int32_t r = first; r < end; ++r)
+            t.SetText(0, r, std::to_string(r));
+    }));
+    TReportJob job;
+    job.ProjectTitle = "大規模造成";
+    job.Add(list);
+
+    TReportPreviewForm form;
+    TScriptedPrompter prompter{TMsgButton::No, TMsgButton::Yes};
+    form.SetPrompter(&prompter);
+    form.SetJob(job);
+    const int pages = form.PageCount();
+    ASSERT_GT(pages, kLargePrintPages);
+    const std::string question = std::to_string(pages) + " ページを印刷します。よろしいですか？";
+
+    // No: no file is asked for, none written.
+    bool picked = false;
+    form.SetPdfPicker([&] {
+        picked = true;
+        return QString();
+    });
+    form.ExportPdf();
+    ASSERT_EQ(prompter.Prompts().size(), 1u);
+    EXPECT_TRUE(prompter.Prompts()[0].question);
+    EXPECT_EQ(prompter.Prompts()[0].text, question);
+    EXPECT_TRUE(prompter.Prompts()[0].buttons.Has(TMsgButton::No));
+    EXPECT_FALSE(picked);
+
+    // Yes: on to the print dialog (cancelled here).
+    bool asked = false;
+    form.SetPrintDialog([&](QPrinter&) {
+        asked = true;
+        return false;
+    });
+    form.Print();
+    ASSERT_EQ(prompter.Prompts().size(), 2u);
+    EXPECT_EQ(prompter.Prompts()[1].text, question);
+    EXPECT_TRUE(asked);
+
+    // The small job of the other tests is printed without a question.
+    form.SetJob(Job());
+    form.Print();
+    EXPECT_EQ(prompter.Prompts().size(), 2u);
+}
+
+// The preview draws the page it shows, and only then: the rows of a lazy table are made for
+// that page alone.
+TEST_F(ReportPreview, PagesAreDrawnWhenShown) {
+    int made = 0;
+    auto list = std::make_shared<TListDocument>();
+    list->AddItem(TReportTable::Lazy(2, 2001, 1, [&made](TReportTable& t) {
+        t.FixedRow = 1;
+        t.SetText(0, 0, "番号");
+        const auto [first, end] = t.HeldRows(1, t.RowCount());
+        made += end - first;
+        for (std::int32_t r = first; r < end; ++r)
+            t.SetText(0, r, std::to_string(r));
+    }));
+    TReportJob job;
+    job.Add(list);
+    TReportPreviewForm form;
+    form.SetJob(job);
+    ASSERT_GT(form.PageCount(), 20);
+    // Laid out once (every row measured), then only the page shown.
+    const int afterLayout = made;
+    form.GoToPage(7);
+    EXPECT_EQ(form.CurrentPage(), 7);
+    EXPECT_LT(made - afterLayout, 200);
+    EXPECT_GT(made - afterLayout, 0);
 }
 
 } // namespace
