@@ -82,19 +82,27 @@ void BM_BuildScene(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The shared context with a renderer started in it; false (the benchmark skipped) where the
+// display offers no OpenGL 3.3.
+bool Start(benchmark::State& state, ui::TSite3DRenderer& renderer) {
+    if (!Gl().Ok) {
+        state.SkipWithError("no OpenGL context: run on a display");
+        return false;
+    }
+    if (!renderer.Initialize(nullptr)) {
+        state.SkipWithError("OpenGL 3.3 core is not available");
+        return false;
+    }
+    return true;
+}
+
 void BM_FirstFrame(benchmark::State& state) {
     TInputData& doc = MillionPoints();
     TGl& gl = Gl();
-    if (!gl.Ok) {
-        state.SkipWithError("no OpenGL context: run on a display");
-        return;
-    }
     for (auto _ : state) {
         ui::TSite3DRenderer renderer;
-        if (!renderer.Initialize(nullptr)) {
-            state.SkipWithError("OpenGL 3.3 core is not available");
+        if (!Start(state, renderer))
             return;
-        }
         const TSite3DScene scene = ui::BuildViewScene(doc);
         renderer.Upload(scene);
         gl.Fbo->bind();
@@ -109,15 +117,9 @@ BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_OrbitFrame(benchmark::State& state) {
     TInputData& doc = MillionPoints();
     TGl& gl = Gl();
-    if (!gl.Ok) {
-        state.SkipWithError("no OpenGL context: run on a display");
-        return;
-    }
     ui::TSite3DRenderer renderer;
-    if (!renderer.Initialize(nullptr)) {
-        state.SkipWithError("OpenGL 3.3 core is not available");
+    if (!Start(state, renderer))
         return;
-    }
     const TSite3DScene scene = ui::BuildViewScene(doc);
     renderer.Upload(scene);
     ui::TSite3DCamera camera = ui::TSite3DCamera::Default(scene.Radius());

@@ -1,5 +1,7 @@
 #include "ui/app/AppSetup.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
@@ -43,6 +45,14 @@ void SetupApplication(QApplication& app) {
     InstallFontSubstitutes();
     InstallJapaneseTranslation(app);
     InstallWindowRoles();
+}
+
+bool HasLongOption(int argc, char** argv, const char* name) {
+    const std::size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+            return true;
+    return false;
 }
 
 } // namespace kavelto::ui

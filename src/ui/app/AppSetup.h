@@ -25,4 +25,8 @@ QIcon AppIcon();
 // belongs to, fonts, translation.
 void SetupApplication(QApplication& app);
 
+// Whether the command line holds option `name` ("--export-pdf"), alone or as "name=VALUE":
+// the program's modes without a window are chosen before any Qt object exists.
+bool HasLongOption(int argc, char** argv, const char* name);
+
 } // namespace kavelto::ui

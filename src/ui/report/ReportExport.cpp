@@ -131,10 +131,7 @@ TReportJob MakeReportJob(const TInputData& doc, const std::string& fileName) {
 }
 
 bool WantsReportExport(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export-pdf") == 0 || std::strncmp(argv[i], "--export-pdf=", 13) == 0)
-            return true;
-    return false;
+    return HasLongOption(argc, argv, "--export-pdf");
 }
 
 int RunReportExport(int argc, char** argv) {

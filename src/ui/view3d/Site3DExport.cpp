@@ -127,10 +127,7 @@ QImage RenderSite3DImage(const TInputData& doc, QSize size, QString* error) {
 }
 
 bool WantsSite3DExport(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--export-3d") == 0 || std::strncmp(argv[i], "--export-3d=", 12) == 0)
-            return true;
-    return false;
+    return HasLongOption(argc, argv, "--export-3d");
 }
 
 int RunSite3DExport(int argc, char** argv) {

@@ -4,6 +4,7 @@
 #include "core/display/Site3D.h"
 
 #include "core/document/DataUnit.h"
+#include "core/document/DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,15 @@
 namespace kavelto {
 namespace {
 
-void AddPoint(TInputData& doc, std::int32_t x, std::int32_t y, double gh, double fh) {
-    TGridData d;
-    d.X = x;
-    d.Y = y;
-    d.GH = gh;
-    d.FH = fh;
-    doc.SetMeshData(d);
-}
-
 // A 3 × 3 site of points 10 m apart: level ground at 10 m, the plan 1 m deeper at (0, 0) and
 // 2 m higher at (2, 2).
 void ThreeByThree(TInputData& doc) {
     doc.SetMeshSpan(10);
     for (std::int32_t y = 0; y < 3; ++y)
-        for (std::int32_t x = 0; x < 3; ++x)
-            AddPoint(doc, x, y, 10, x == 0 && y == 0 ? 9 : x == 2 && y == 2 ? 12 : 10);
+        for (std::int32_t x = 0; x < 3; ++x) {
+            TGridData p = test::Point(x, y, 10, x == 0 && y == 0 ? 9 : x == 2 && y == 2 ? 12 : 10);
+            doc.SetMeshData(p);
+        }
 }
 
 TColor VertexColor(const TSite3DSurface& s, std::size_t v) {
