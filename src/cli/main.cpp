@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterHaul(app);
     kavelto::cli::RegisterImportCsv(app);
     kavelto::cli::RegisterDxf(app);
+    kavelto::cli::RegisterTinVolume(app);
 
     // Exit codes and the help command: ExitCodes.h.
     return kavelto::cli::RunCommandLine(app, argc, argv);

@@ -2,6 +2,7 @@
 
 #include "core/output/HaulReports.h"
 #include "core/output/VolumeReports.h"
+#include "core/survey/TinVolumeStore.h"
 
 namespace kavelto {
 
@@ -21,6 +22,7 @@ constexpr TPrintout kPrintouts[] = {
     {InBlockHaul, kReports, "ブロック内搬土計算書", 4, "in-block"},
     {OutBlockHaul, kReports, "ブロック外搬土計算書", 6, "out-block"},
     {DistanceClasses, kReports, "距離別集計表", 6, "classes"},
+    {TinVolumeReport, kReports, "TIN法による土量比較", 1, "tin-volume"},
     {MeshInputFigure, kMesh, "入力データ", 1, "mesh-input"},
     {MeshVolumeFigure, kMesh, "土量計算", 2, "mesh-volumes"},
     {DepthMapFigure, kMesh, "切盛図", 1, "depth-map"},
@@ -75,6 +77,9 @@ void AddReport(TListDocument& list, const TInputData& doc, TPrintoutId id) {
         break;
     case DistanceClasses:
         AddDistanceClassReport(list, doc);
+        break;
+    case TinVolumeReport:
+        survey::AddTinVolumeReport(list, doc);
         break;
     default:
         break;

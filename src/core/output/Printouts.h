@@ -46,6 +46,8 @@ enum class TPrintoutId : int {
     AllHaulFigure,
     ClassHaulFigure,
     DepthMapFigure,
+    // report (tab 計算書), kept apart from the figures' numbering
+    TinVolumeReport,
 };
 
 struct TPrintout {
