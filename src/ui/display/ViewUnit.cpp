@@ -42,6 +42,7 @@
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
 #include "ui/display/DepthMapUnit.h"
+#include "ui/survey/TinVolumeLayer.h"
 #include "ui/display/EditHistoryUnit.h"
 #include "ui/display/FeedbackOverlay.h"
 #include "ui/display/QPainterCanvas.h"
@@ -712,6 +713,7 @@ void TViewForm::SetInputData(TInputData* doc) {
 void TViewForm::DataChange(TChangeDataType kind) {
     FHistory->DataChanged(kind);
     FDepthMap->DataChanged(kind);
+    TinVolumeMapDataChanged(kind);
     if (kind == CDT_AllData) {
         FOverlay->ClearRouteMarks();
     }
@@ -1446,6 +1448,9 @@ QImage TViewForm::RenderPlan(QSize size) {
         if (depthMap) {
             FDepthMap->DrawFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
         }
+        if (FDrawPage <= 1) {
+            DrawTinVolumeFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
+        }
         if (FDrawPage == 0) {
             doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView,
                               &kScreenDetail);
@@ -1467,6 +1472,9 @@ QImage TViewForm::RenderPlan(QSize size) {
         }
         if (depthMap) {
             FDepthMap->DrawLegend(canvas, doc, size.height(), brighten);
+        }
+        if (FDrawPage <= 1) {
+            DrawTinVolumeLegendBox(canvas, doc, {size.width(), size.height()});
         }
         FCommands->PaintCommandMarks(canvas);
     } catch (const EKaveltoError& e) {
