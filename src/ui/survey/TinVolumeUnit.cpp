@@ -43,14 +43,14 @@ TTinVolumeForm::TTinVolumeForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TinVolumeForm"));
 
     auto* sources = new QGridLayout;
-    auto addSource = [&](int row, const QString& caption, QLineEdit*& edit) {
+    auto addSource = [&](int row, const QString& caption, const QString& name, QLineEdit*& edit) {
         auto* label = new QLabel(caption);
         edit = new QLineEdit;
         edit->setMinimumWidth(380);
-        edit->setAccessibleName(caption.chopped(1));
+        edit->setAccessibleName(name);
         label->setBuddy(edit);
         auto* browse = new QPushButton(QStringLiteral("参照..."));
-        browse->setAccessibleName(caption.chopped(1) + QStringLiteral("の参照"));
+        browse->setAccessibleName(name + QStringLiteral("の参照"));
         QLineEdit* target = edit;
         connect(browse, &QPushButton::clicked, this, [this, target] {
             if (FGuard)
@@ -62,8 +62,8 @@ TTinVolumeForm::TTinVolumeForm(QWidget* parent) : QDialog(parent) {
         sources->addWidget(edit, row, 1);
         sources->addWidget(browse, row, 2);
     };
-    addSource(0, QStringLiteral("地盤面(&G):"), FGround);
-    addSource(1, QStringLiteral("計画面(&P):"), FPlan);
+    addSource(0, QStringLiteral("地盤面(&G):"), QStringLiteral("地盤面"), FGround);
+    addSource(1, QStringLiteral("計画面(&P):"), QStringLiteral("計画面"), FPlan);
 
     FCalcButton = new QPushButton(QStringLiteral("計算(&C)"));
     FCalcButton->setDefault(true);
@@ -83,9 +83,11 @@ TTinVolumeForm::TTinVolumeForm(QWidget* parent) : QDialog(parent) {
     FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     FTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FTable->setMinimumHeight(FTable->horizontalHeader()->sizeHint().height() +
-                             2 * FTable->verticalHeader()->defaultSectionSize() + 4);
-    FTable->setMaximumHeight(FTable->minimumHeight());
+    FTable->verticalHeader()->setDefaultSectionSize(28);
+    FTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Two header lines and two rows, all of them in view.
+    FTable->setFixedHeight(2 * FTable->fontMetrics().lineSpacing() + 12 + 2 * 28 + 2 * FTable->frameWidth());
 
     FInfo = new QLabel;
     FInfo->setWordWrap(true);
