@@ -8,6 +8,9 @@
 #              haul         load, then the haul assignment and the haul driver with routes
 #              plan         load, then every plan page on a recording canvas of a view's size
 #              csv          the CSV import of mesh points
+#              landxml      the LandXML surface reader, then the mesh sampler
+#              las          the LAS point reader, the triangulation and the sampler
+#              points       the X,Y,Z text reader, the triangulation and the sampler
 #              (default: all of them)
 #     --merge  afterwards add the inputs that reach new code to the target's corpus
 # Corpora: tests/data/fuzz-corpus/ (projectfile) and tests/data/fuzz-corpus-TARGET/, all
@@ -19,7 +22,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(projectfile calcrate haul plan csv)
+all_targets=(projectfile calcrate haul plan csv landxml las points)
 merge=0
 seconds=120
 targets=()
@@ -27,9 +30,9 @@ for arg in "$@"; do
     case "$arg" in
         --merge) merge=1 ;;
         [0-9]*) seconds="$arg" ;;
-        projectfile | calcrate | haul | plan | csv) targets+=("$arg") ;;
+        projectfile | calcrate | haul | plan | csv | landxml | las | points) targets+=("$arg") ;;
         *)
-            echo "usage: $0 [--merge] [SECONDS] [projectfile|calcrate|haul|plan|csv...]" >&2
+            echo "usage: $0 [--merge] [SECONDS] [projectfile|calcrate|haul|plan|csv|landxml|las|points...]" >&2
             exit 2
             ;;
     esac

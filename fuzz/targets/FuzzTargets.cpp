@@ -194,6 +194,12 @@ TFuzzTarget FindFuzzTarget(std::string_view name) {
         return PlanTarget;
     if (name == "csv")
         return CsvImportTarget;
+    if (name == "landxml")
+        return LandXmlTarget;
+    if (name == "las")
+        return LasTarget;
+    if (name == "points")
+        return PointTextTarget;
     return nullptr;
 }
 

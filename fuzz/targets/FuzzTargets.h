@@ -27,7 +27,14 @@ void PlanTarget(std::span<const std::uint8_t> bytes);
 // columns), the rest is the file.
 void CsvImportTarget(std::span<const std::uint8_t> bytes);
 
-// The target of a name (projectfile, calcrate, haul, plan, csv), or nullptr.
+// The survey readers (SurveyFuzzTargets.cpp): a LandXML file, a LAS file, points as text;
+// what they accept is triangulated and laid onto a small mesh.
+void LandXmlTarget(std::span<const std::uint8_t> bytes);
+void LasTarget(std::span<const std::uint8_t> bytes);
+void PointTextTarget(std::span<const std::uint8_t> bytes);
+
+// The target of a name (projectfile, calcrate, haul, plan, csv, landxml, las, points), or
+// nullptr.
 TFuzzTarget FindFuzzTarget(std::string_view name);
 
 } // namespace kavelto::fuzz

@@ -23,6 +23,9 @@ void RegisterHaul(CLI::App& app);
 // kavelto-cli import-csv FILE.msh POINTS.csv (-o OUT.msh | --in-place)
 // kavelto-cli import-csv --new POINTS.csv -o OUT.msh [base settings]
 void RegisterImportCsv(CLI::App& app);
+// kavelto-cli import-surface [FILE.msh] [--new [base settings]] [--origin E,N] [--angle DEG]
+//     [--ground SRC] [--plan SRC] [--layer N=SRC ...] [--extent E0,N0,E1,N1] (-o OUT.msh | --in-place)
+void RegisterImportSurface(CLI::App& app);
 // kavelto-cli export-csv FILE.msh [--summary OUT.csv] [--detail OUT.csv] [--utf8] [--calc]
 void RegisterExportCsv(CLI::App& app);
 // kavelto-cli dxf FILE.msh --scale 500 [--pattern 0..8] [--classes 0,2] [--areas] -o OUT.dxf

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterPlan(app);
     kavelto::cli::RegisterHaul(app);
     kavelto::cli::RegisterImportCsv(app);
+    kavelto::cli::RegisterImportSurface(app);
     kavelto::cli::RegisterDxf(app);
     kavelto::cli::RegisterTinVolume(app);
 

@@ -74,3 +74,4 @@ kavelto_cli_test(cli_plan_unwritable_svg
     ARGS plan ${_cli_projects}/v4-full.msh --svg ${_cli_out}/no-such-folder/plan.svg
     EXPECT_OK OFF
     EXPECT_OUT "^ファイル「.*no-such-folder/plan.svg」を書き込めません。")
+include(${CMAKE_CURRENT_LIST_DIR}/survey_tests.cmake)

@@ -8,8 +8,9 @@ target_link_libraries(fuzz_replay PRIVATE kavelto_fuzz_targets)
 
 set(_corpora ${PROJECT_SOURCE_DIR}/tests/data)
 add_test(NAME fuzz_replay_projectfile COMMAND fuzz_replay projectfile ${_corpora}/fuzz-corpus)
-foreach(name calcrate haul plan csv)
+foreach(name calcrate haul plan csv landxml las points)
     add_test(NAME fuzz_replay_${name} COMMAND fuzz_replay ${name} ${_corpora}/fuzz-corpus-${name})
 endforeach()
 set_tests_properties(fuzz_replay_projectfile fuzz_replay_calcrate fuzz_replay_haul fuzz_replay_plan fuzz_replay_csv
+                     fuzz_replay_landxml fuzz_replay_las fuzz_replay_points
                      PROPERTIES LABELS "core;fuzz")

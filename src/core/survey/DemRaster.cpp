@@ -23,9 +23,18 @@ namespace {
 // The largest window held as a TIN: two triangles a pixel, about 1 GB.
 constexpr std::int64_t kMaxTinPixels = std::int64_t(16) << 20;
 
+// GDAL keeps the blocks it decoded in a cache of up to 5 % of the memory by default. The
+// sampler visits the raster row by row, so a few rows of tiles are all it needs again: a
+// small cache keeps a large DEM from filling memory as it is read.
+constexpr GIntBig kGdalCacheBytes = GIntBig(128) << 20;
+
 void RegisterDrivers() {
     static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    std::call_once(once, [] {
+        GDALAllRegister();
+        if (GDALGetCacheMax64() > kGdalCacheBytes)
+            GDALSetCacheMax64(kGdalCacheBytes);
+    });
 }
 
 // GDAL's errors are kept off the console while this lives.

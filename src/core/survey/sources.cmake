@@ -19,8 +19,12 @@ add_library(kavelto_survey OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/LasReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PointReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Surface.h
+    ${CMAKE_CURRENT_LIST_DIR}/SurfaceImport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SurfaceImport.h
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceReader.h
+    ${CMAKE_CURRENT_LIST_DIR}/SurfaceSample.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SurfaceSample.h
     ${CMAKE_CURRENT_LIST_DIR}/SurveyReaders.h
     ${CMAKE_CURRENT_LIST_DIR}/Triangulate.cpp
 )

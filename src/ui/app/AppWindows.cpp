@@ -6,6 +6,7 @@
 #include "ui/haul/HaulWindows.h"
 #include "ui/output/PrintWindows.h"
 #include "ui/output/ResultWindows.h"
+#include "ui/survey/SurveyWindows.h"
 #include "ui/survey/TinVolumeWindows.h"
 
 namespace kavelto::ui {
@@ -22,6 +23,7 @@ void InstallWindows(TMainForm& form) {
     InstallPrintWindows(form);  // report selection
     InstallHaulWindows(form); // haul calculation, route selector, distance and haul tables, classes
     InstallDisplayWindows(form); // plan view, background image, haul line colours
+    InstallSurveyWindows(form);  // survey data import
     InstallTinVolumeWindow(form); // TIN法による土量比較 and its difference map
 }
 
