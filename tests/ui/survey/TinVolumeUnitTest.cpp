@@ -3,6 +3,7 @@
 
 #include "ui/survey/TinVolumeUnit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -15,12 +16,16 @@
 
 #include "core/common/NumberFormat.h"
 #include "core/common/Progress.h"
+#include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
+#include "core/survey/Georeference.h"
 #include "core/survey/SurfaceReader.h"
 #include "core/survey/TinVolumeSite.h"
 #include "core/survey/TinVolumeStore.h"
+#include "ui/app/MainUnit.h"
 #include "ui/display/ViewUnit.h"
 #include "ui/survey/TinVolumeLayer.h"
+#include "ui/survey/TinVolumeWindows.h"
 
 namespace kavelto::ui {
 namespace {
@@ -180,6 +185,33 @@ TEST_F(TinVolumeWindow, DifferenceMapOnThePlan) {
     EXPECT_NE(ShownTinVolumeMap(&Doc), nullptr) << "a display setting leaves the cells as they are";
     TinVolumeMapDataChanged(CDT_MeshData);
     EXPECT_EQ(ShownTinVolumeMap(&Doc), nullptr);
+}
+
+// The command under データ操作 is offered once there are mesh points; a survey import of a
+// ground and a plan not compared yet opens the window with them.
+TEST_F(TinVolumeWindow, CommandAndSurveyImport) {
+    TMainForm main;
+    TScriptedPrompter prompter;
+    main.SetPrompter(&prompter);
+    InstallTinVolumeWindow(main);
+    QAction* command = main.findChild<QAction*>(QStringLiteral("TinVolumeItem"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_FALSE(command->isEnabled());
+    main.InputData().SetPhase(1, true);
+    EXPECT_TRUE(command->isEnabled());
+
+    auto* window = main.findChild<TTinVolumeForm*>();
+    ASSERT_NE(window, nullptr);
+    emit main.MeshReplaced(); // a CSV import: nothing to compare
+    EXPECT_FALSE(window->isVisible());
+    survey::TSurveySettings settings;
+    settings.Sources = {{survey::TSurfaceTarget::Ground, GroundPath.toStdString()},
+                        {survey::TSurfaceTarget::Plan, PlanPath.toStdString()}};
+    survey::StoreSurveySettings(main.InputData(), settings);
+    emit main.MeshReplaced();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GroundEdit()->text(), GroundPath);
+    EXPECT_EQ(window->PlanEdit()->text(), PlanPath);
 }
 
 } // namespace
