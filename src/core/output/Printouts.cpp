@@ -1,5 +1,6 @@
 #include "core/output/Printouts.h"
 
+#include "core/document/DataUnit.h"
 #include "core/output/HaulReports.h"
 #include "core/output/VolumeReports.h"
 #include "core/survey/TinVolumeStore.h"
@@ -56,6 +57,12 @@ const TPrintout* FindPrintout(std::string_view name) {
 
 bool IsFigure(const TPrintout& p) {
     return p.Tab != TPrintoutTab::Reports;
+}
+
+bool PrintoutReady(const TPrintout& p, const TInputData& doc) {
+    if (!doc.GetPhase(p.Phase))
+        return false;
+    return p.Id != TinVolumeReport || survey::StoredTinVolume(doc).has_value();
 }
 
 void AddReport(TListDocument& list, const TInputData& doc, TPrintoutId id) {

@@ -63,7 +63,12 @@ TEST(TinVolumeStoreTest, PrintedPage) {
     EXPECT_EQ(std::get<TReportTable>(list.Items()[0]).Cell(0, 0).Text,
               "TIN法による土量比較はまだ行われていません。");
 
+    // Offered with mesh points only once there is a check to print.
+    doc.SetPhase(1, true);
+    const TPrintout& page = *FindPrintout(TPrintoutId::TinVolumeReport);
+    EXPECT_FALSE(PrintoutReady(page, doc));
     StoreTinVolume(doc, Sample());
+    EXPECT_TRUE(PrintoutReady(page, doc));
     list.AllPageClear();
     AddReport(list, doc, TPrintoutId::TinVolumeReport);
     const TReportTable& t = std::get<TReportTable>(list.Items()[0]);
