@@ -4,10 +4,12 @@
 
 #include "core/common/NumberFormat.h"
 #include "core/common/Parse.h"
+#include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace kavelto::cli {
@@ -206,6 +208,22 @@ void TBaseSettingsOptions::ApplyTo(TBaseInputValues& values) const {
     for (const auto& [option, apply] : FOptions)
         if (option->count() > 0)
             apply(values);
+}
+
+void TBaseSettingsOptions::MakeNewProject(TInputData& doc,
+                                          const std::function<void(TBaseInputValues&)>& defaults) const {
+    TBaseInputValues values = LoadBaseInput(doc);
+    if (defaults)
+        defaults(values);
+    ApplyTo(values);
+    // Choosing elevations asks whether the entered points are to be converted; a new project
+    // has none, and "yes" also names the display items after the elevations, as the engineer
+    // who confirms it in the program gets them.
+    std::ostringstream ignored;
+    TFixedPrompter yes(TMsgButton::Yes, ignored);
+    doc.SetPrompter(&yes);
+    RenewBaseData(doc, values);
+    doc.SetPrompter(nullptr);
 }
 
 } // namespace kavelto::cli

@@ -28,6 +28,12 @@ public:
     // The dialog's values of a new project with the given options put over them.
     void ApplyTo(TBaseInputValues& values) const;
 
+    // Makes doc the program's new project with the base settings confirmed, as 基本データ入力
+    // does on OK. `defaults` changes the new project's values before the options go over
+    // them (a command that needs layer elevations asks for them unless an option says
+    // otherwise).
+    void MakeNewProject(TInputData& doc, const std::function<void(TBaseInputValues&)>& defaults = {}) const;
+
 private:
     // Every option with what it sets in the dialog's values when it was given.
     std::vector<std::pair<CLI::Option*, std::function<void(TBaseInputValues&)>>> FOptions;

@@ -57,20 +57,6 @@ void CheckUsage(TImportCsvOptions& o) {
                                              : "give -o OUT.msh, or --in-place to write over " + o.File);
 }
 
-// The program's new project with the base settings confirmed, as 基本データ入力 does on OK.
-void MakeNewProject(TInputData& doc, const TBaseSettingsOptions& base) {
-    TBaseInputValues values = LoadBaseInput(doc);
-    base.ApplyTo(values);
-    // Choosing elevations asks whether the entered points are to be converted; a new project
-    // has none, and "yes" also names the display items after the elevations, as the engineer
-    // who confirms it in the program gets them.
-    std::ostringstream ignored;
-    TFixedPrompter yes(TMsgButton::Yes, ignored);
-    doc.SetPrompter(&yes);
-    RenewBaseData(doc, values);
-    doc.SetPrompter(nullptr);
-}
-
 } // namespace
 
 void RegisterImportCsv(CLI::App& app) {
@@ -98,7 +84,7 @@ void RegisterImportCsv(CLI::App& app) {
         CheckUsage(*o);
         TInputData doc;
         if (o->New)
-            MakeNewProject(doc, o->Base);
+            o->Base.MakeNewProject(doc);
         else
             doc.FileLoad(o->File);
         const TCsvLayout layout = MakeCsvLayout(doc);

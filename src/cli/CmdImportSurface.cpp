@@ -110,20 +110,6 @@ std::vector<survey::TSurfaceRequest> Surfaces(const TImportSurfaceOptions& o) {
     return out;
 }
 
-// The program's new project with the base settings confirmed, as 基本データ入力 does on OK.
-// Layer targets need elevations: unless --layer-input says otherwise they get them.
-void MakeNewProject(TInputData& doc, const TBaseSettingsOptions& base, bool layerElevations) {
-    TBaseInputValues values = LoadBaseInput(doc);
-    if (layerElevations)
-        values.SolidType = 1;
-    base.ApplyTo(values);
-    std::ostringstream ignored;
-    TFixedPrompter yes(TMsgButton::Yes, ignored);
-    doc.SetPrompter(&yes);
-    RenewBaseData(doc, values);
-    doc.SetPrompter(nullptr);
-}
-
 std::string Metres(double v) {
     return FormatNumber("%.3f", v);
 }
@@ -177,7 +163,12 @@ void RegisterImportSurface(CLI::App& app) {
         const std::vector<survey::TSurfaceRequest> surfaces = Surfaces(*o);
         TInputData doc;
         if (o->New)
-            MakeNewProject(doc, o->Base, !o->Layers.empty());
+            // Layer targets need the layers entered as elevations, unless --layer-input says
+            // otherwise (and the import then refuses them).
+            o->Base.MakeNewProject(doc, [&](TBaseInputValues& v) {
+                if (!o->Layers.empty())
+                    v.SolidType = 1;
+            });
         else
             doc.FileLoad(o->File);
         survey::TSurveyImportRequest request;

@@ -1,5 +1,6 @@
 # Sources of kavelto_core in src/core/document.
 target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/DataChangeHold.h
     ${CMAKE_CURRENT_LIST_DIR}/DataUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DisplaySettings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MeshStore.cpp

@@ -15,9 +15,9 @@
 namespace kavelto::survey {
 
 struct TSurfacePoint {
-    double X = 0; // easting
-    double Y = 0; // northing
-    double Z = 0; // elevation
+    double X = 0;  // easting
+    double Y = 0;  // northing
+    double Z = 0;  // elevation
 };
 
 // Three indices into TTinSurface::Points, counter-clockwise seen from above.
@@ -28,10 +28,10 @@ struct TTinFace {
 };
 
 struct TTinSurface {
-    std::string Name;   // the LandXML surface name, or the file name for points and rasters
-    std::string Source; // the file it came from, for messages
+    std::string Name;    // the LandXML surface name, or the file name for points and rasters
+    std::string Source;  // the file it came from, for messages
     std::vector<TSurfacePoint> Points;
-    std::vector<TTinFace> Faces; // holes (LandXML faces with i="1") are left out
+    std::vector<TTinFace> Faces;  // holes (LandXML faces with i="1") are left out
 };
 
 // "PATH" or "PATH#NAME": the file and, for a LandXML file, the surface chosen in it (empty: the
@@ -41,4 +41,4 @@ struct TSurfaceSource {
     std::string SurfaceName;
 };
 
-} // namespace kavelto::survey
+}  // namespace kavelto::survey

@@ -6,6 +6,7 @@
 
 #include "core/common/Error.h"
 #include "core/common/Progress.h"
+#include "core/document/DataChangeHold.h"
 #include "core/document/DataUnit.h"
 #include "core/survey/DemRaster.h"
 #include "core/survey/SurveyReaders.h"
@@ -237,46 +238,34 @@ TSurveyImportPlan PlanSurveyImport(const TInputData& doc, const TSurveyImportReq
 
 void ApplySurveyImport(TInputData& doc, const TSurveyImportPlan& plan) {
     const TSurveyImportRequest& request = plan.Request;
-    TInputData::TDataChange held = std::move(doc.OnDataChange);
-    doc.OnDataChange = nullptr;
-    auto reattach = [&] {
-        doc.OnDataChange = std::move(held);
-        if (doc.OnDataChange)
-            doc.OnDataChange(doc, CDT_MeshData);
-    };
-    try {
-        if (plan.CreatePoints && doc.MeshSpan() != request.Geo.MeshSpan)
-            doc.SetMeshSpan(request.Geo.MeshSpan);
-        const TMeshWindow& w = plan.Window;
-        for (std::int32_t y = w.MinY; !w.Empty() && y <= w.MaxY; ++y)
-            for (std::int32_t x = w.MinX; x <= w.MaxX; ++x) {
-                const std::size_t k = w.Offset(x, y);
-                if (plan.CreatePoints ? plan.Coverage[k] != 2 : plan.Coverage[k] == 0)
-                    continue;
-                TGridData d = doc.GetXYToData(x, y);
-                if (d.Index == 0) {
-                    d.X = x;
-                    d.Y = y;
-                }
-                for (std::size_t s = 0; s < request.Surfaces.size(); ++s) {
-                    const double h = plan.Heights[s][k];
-                    if (!std::isnan(h))
-                        *Field(d, request.Surfaces[s].Target) = h;
-                }
-                doc.SetMeshData(d);
+    const TDataChangeHold hold(doc, CDT_MeshData);
+    if (plan.CreatePoints && doc.MeshSpan() != request.Geo.MeshSpan)
+        doc.SetMeshSpan(request.Geo.MeshSpan);
+    const TMeshWindow& w = plan.Window;
+    for (std::int32_t y = w.MinY; !w.Empty() && y <= w.MaxY; ++y)
+        for (std::int32_t x = w.MinX; x <= w.MaxX; ++x) {
+            const std::size_t k = w.Offset(x, y);
+            if (plan.CreatePoints ? plan.Coverage[k] != 2 : plan.Coverage[k] == 0)
+                continue;
+            TGridData d = doc.GetXYToData(x, y);
+            if (d.Index == 0) {
+                d.X = x;
+                d.Y = y;
             }
-        TSurveySettings settings;
-        settings.OriginE = request.Geo.OriginE;
-        settings.OriginN = request.Geo.OriginN;
-        settings.AngleDeg = request.Geo.AngleDeg;
-        for (const TSurfaceRequest& s : request.Surfaces)
-            settings.Sources.push_back({s.Target, SurfaceSourceText(s.Source)});
-        StoreSurveySettings(doc, settings);
-    } catch (...) {
-        reattach();
-        throw;
-    }
-    reattach();
+            for (std::size_t s = 0; s < request.Surfaces.size(); ++s) {
+                const double h = plan.Heights[s][k];
+                if (!std::isnan(h))
+                    *Field(d, request.Surfaces[s].Target) = h;
+            }
+            doc.SetMeshData(d);
+        }
+    TSurveySettings settings;
+    settings.OriginE = request.Geo.OriginE;
+    settings.OriginN = request.Geo.OriginN;
+    settings.AngleDeg = request.Geo.AngleDeg;
+    for (const TSurfaceRequest& s : request.Surfaces)
+        settings.Sources.push_back({s.Target, SurfaceSourceText(s.Source)});
+    StoreSurveySettings(doc, settings);
 }
 
 } // namespace kavelto::survey

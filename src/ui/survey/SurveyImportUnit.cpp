@@ -174,6 +174,7 @@ TSurveyImportForm::TSurveyImportForm(QWidget* parent) : QDialog(parent) {
     FOriginN = edit("原点の北距 (m)");
     FAngle = edit("回転角 (度、反時計回り)");
     FSpan = edit("メッシュ間隔 (m)");
+    FExtent = edit("作る範囲 (東距,北距,東距,北距 m、空欄は面の重なり全体)");
     auto* fromSurfaces = new QPushButton(QStringLiteral("面の範囲から原点を決める(&O)"), geo);
     form->addRow(QString(), fromSurfaces);
     layout->addWidget(geo);
@@ -239,6 +240,8 @@ void TSurveyImportForm::SetInputData(TInputData* doc) {
     FSpan->setText(Q(FormatNumber("%.3f", doc->MeshSpan())));
     // The span of a project with points is its own: changing it would move every point.
     FSpan->setEnabled(doc->GetInputMeshCount() == 0);
+    FExtent->clear();
+    FExtent->setEnabled(doc->GetInputMeshCount() == 0);
 }
 
 QComboBox* TSurveyImportForm::SurfaceBox(int row) const {
@@ -321,6 +324,18 @@ TSurveyImportRequest TSurveyImportForm::Request() const {
     r.Geo.AngleDeg = Number(FAngle, "回転角");
     r.Geo.MeshSpan = FSpan->isEnabled() ? Number(FSpan, "メッシュ間隔") : FInputData->MeshSpan();
     r.Geo.Orientation = FInputData->OrientationCode();
+    const QString extent = FExtent->text().trimmed();
+    if (FExtent->isEnabled() && !extent.isEmpty()) {
+        const QStringList parts = extent.split(QLatin1Char(','));
+        std::vector<double> v;
+        for (const QString& part : parts)
+            if (const std::optional<double> x = ParseRealTrimmed(part.toStdString()))
+                v.push_back(*x);
+        if (parts.size() != 4 || v.size() != 4)
+            throw EKaveltoError("作る範囲は「東距,北距,東距,北距」の4つの数値で入力してください。");
+        r.Extent = TSiteExtent{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
+                               std::max(v[1], v[3])};
+    }
     return r;
 }
 

@@ -80,6 +80,7 @@ public:
     QLineEdit* OriginNEdit() const { return FOriginN; }
     QLineEdit* AngleEdit() const { return FAngle; }
     QLineEdit* MeshSpanEdit() const { return FSpan; }
+    QLineEdit* ExtentEdit() const { return FExtent; }
     QLabel* SummaryLabel() const { return FSummary; }
     QPushButton* ImportButton() const { return FImport; }
     const std::optional<survey::TSurveyImportPlan>& Plan() const { return FPlan; }
@@ -101,6 +102,7 @@ private:
     QLineEdit* FOriginN;
     QLineEdit* FAngle;
     QLineEdit* FSpan;
+    QLineEdit* FExtent; // limits the points made for a project without points
     TCoverageView* FCoverage;
     QLabel* FSummary;
     QPushButton* FImport;

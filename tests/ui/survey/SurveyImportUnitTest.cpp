@@ -120,6 +120,14 @@ TEST(SurveyImportForm, RefusesBrokenFilesAndNumbers) {
     form.AddFile(QString::fromStdString(kTif));
     form.OriginEEdit()->setText("1,000");
     EXPECT_THROW(form.Request(), EKaveltoError);
+    form.OriginEEdit()->setText("1000");
+    form.ExtentEdit()->setText("1000,2000,1050");
+    EXPECT_THROW(form.Request(), EKaveltoError);
+    form.ExtentEdit()->setText("1050, 2050, 1000, 2000");
+    const std::optional<survey::TSiteExtent> e = form.Request().Extent;
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->MinE, 1000);
+    EXPECT_EQ(e->MaxN, 2050);
 }
 
 } // namespace
