@@ -30,5 +30,7 @@ void RegisterImportSurface(CLI::App& app);
 void RegisterExportCsv(CLI::App& app);
 // kavelto-cli dxf FILE.msh --scale 500 [--pattern 0..8] [--classes 0,2] [--areas] -o OUT.dxf
 void RegisterDxf(CLI::App& app);
+// kavelto-cli tin-volume FILE.msh --ground SRC --plan SRC [--json OUT.json] [--csv CELLS.csv]
+void RegisterTinVolume(CLI::App& app);
 
 } // namespace kavelto::cli

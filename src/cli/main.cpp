@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     kavelto::cli::RegisterImportCsv(app);
     kavelto::cli::RegisterImportSurface(app);
     kavelto::cli::RegisterDxf(app);
+    kavelto::cli::RegisterTinVolume(app);
 
     // Exit codes and the help command: ExitCodes.h.
     return kavelto::cli::RunCommandLine(app, argc, argv);

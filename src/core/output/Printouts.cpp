@@ -1,7 +1,9 @@
 #include "core/output/Printouts.h"
 
+#include "core/document/DataUnit.h"
 #include "core/output/HaulReports.h"
 #include "core/output/VolumeReports.h"
+#include "core/survey/TinVolumeStore.h"
 
 namespace kavelto {
 
@@ -21,6 +23,7 @@ constexpr TPrintout kPrintouts[] = {
     {InBlockHaul, kReports, "ブロック内搬土計算書", 4, "in-block"},
     {OutBlockHaul, kReports, "ブロック外搬土計算書", 6, "out-block"},
     {DistanceClasses, kReports, "距離別集計表", 6, "classes"},
+    {TinVolumeReport, kReports, "TIN法による土量比較", 1, "tin-volume"},
     {MeshInputFigure, kMesh, "入力データ", 1, "mesh-input"},
     {MeshVolumeFigure, kMesh, "土量計算", 2, "mesh-volumes"},
     {DepthMapFigure, kMesh, "切盛図", 1, "depth-map"},
@@ -56,6 +59,12 @@ bool IsFigure(const TPrintout& p) {
     return p.Tab != TPrintoutTab::Reports;
 }
 
+bool PrintoutReady(const TPrintout& p, const TInputData& doc) {
+    if (!doc.GetPhase(p.Phase))
+        return false;
+    return p.Id != TinVolumeReport || survey::StoredTinVolume(doc).has_value();
+}
+
 void AddReport(TListDocument& list, const TInputData& doc, TPrintoutId id) {
     switch (id) {
     case VolumeSummary:
@@ -75,6 +84,9 @@ void AddReport(TListDocument& list, const TInputData& doc, TPrintoutId id) {
         break;
     case DistanceClasses:
         AddDistanceClassReport(list, doc);
+        break;
+    case TinVolumeReport:
+        survey::AddTinVolumeReport(list, doc);
         break;
     default:
         break;

@@ -46,6 +46,8 @@ enum class TPrintoutId : int {
     AllHaulFigure,
     ClassHaulFigure,
     DepthMapFigure,
+    // report (tab 計算書), kept apart from the figures' numbering
+    TinVolumeReport,
 };
 
 struct TPrintout {
@@ -61,6 +63,9 @@ std::span<const TPrintout> Printouts();
 const TPrintout* FindPrintout(TPrintoutId id);
 const TPrintout* FindPrintout(std::string_view name);
 bool IsFigure(const TPrintout& p);
+// Whether the project can print it: its phase is set (and, for the TIN volume comparison, the
+// project holds a check to print).
+bool PrintoutReady(const TPrintout& p, const TInputData& doc);
 
 // Appends a table report (a printout of the tab 計算書) to a list document.
 void AddReport(TListDocument& list, const TInputData& doc, TPrintoutId id);

@@ -8,6 +8,7 @@
 #include "ui/output/ResultWindows.h"
 #include "ui/view3d/Site3DUnit.h"
 #include "ui/survey/SurveyWindows.h"
+#include "ui/survey/TinVolumeWindows.h"
 
 namespace kavelto::ui {
 
@@ -24,6 +25,7 @@ void InstallWindows(TMainForm& form) {
     InstallHaulWindows(form); // haul calculation, route selector, distance and haul tables, classes
     InstallDisplayWindows(form); // plan view, background image, haul line colours
     InstallSurveyWindows(form);  // survey data import
+    InstallTinVolumeWindow(form); // TIN法による土量比較 and its difference map
     InstallSite3DWindow(form);   // 3次元表示, last in the データ操作 menu
 }
 

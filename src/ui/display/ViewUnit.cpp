@@ -45,6 +45,7 @@
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
 #include "ui/display/DepthMapUnit.h"
+#include "ui/survey/TinVolumeLayer.h"
 #include "ui/display/EditHistoryUnit.h"
 #include "ui/display/FeedbackOverlay.h"
 #include "ui/display/PlanOverlayUnit.h"
@@ -734,6 +735,7 @@ void TViewForm::SetInputData(TInputData* doc) {
 void TViewForm::DataChange(TChangeDataType kind) {
     FHistory->DataChanged(kind);
     FDepthMap->DataChanged(kind);
+    TinVolumeMapDataChanged(kind);
     if (kind == CDT_AllData) {
         FOverlay->ClearRouteMarks();
     }
@@ -1479,6 +1481,9 @@ QImage TViewForm::RenderPlan(QSize size) {
         if (depthMap) {
             FDepthMap->DrawFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
         }
+        if (FDrawPage <= 1) {
+            DrawTinVolumeFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
+        }
         if (FDrawPage == 0) {
             doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView, &detail);
         } else if (FDrawPage == 1) {
@@ -1509,6 +1514,9 @@ QImage TViewForm::RenderPlan(QSize size) {
                                   MeshViewExtent(doc, FView.Scale(), FView.BasePoint()), brighten);
         }
         PaintScaleAndNorth(painter, size, doc, std::abs(doc.RasterScale() * FView.Scale()));
+        if (FDrawPage <= 1) {
+            DrawTinVolumeLegendBox(canvas, doc, {size.width(), size.height()});
+        }
         FCommands->PaintCommandMarks(canvas);
     } catch (const EKaveltoError& e) {
         error = e.what();

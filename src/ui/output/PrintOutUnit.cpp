@@ -111,7 +111,7 @@ void TPrintoutForm::BuildChecks() {
         QVBoxLayout* list = FLists[std::size_t(p.Tab)];
         auto* check = new QCheckBox(QString::fromUtf8(p.Caption.data(), qsizetype(p.Caption.size())),
                                     list->parentWidget());
-        const bool ready = FInputData != nullptr && FInputData->GetPhase(p.Phase);
+        const bool ready = FInputData != nullptr && PrintoutReady(p, *FInputData);
         check->setChecked(ready);
         check->setEnabled(ready);
         list->addWidget(check);

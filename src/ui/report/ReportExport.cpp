@@ -76,7 +76,7 @@ std::vector<TPrintoutId> Chosen(const QString& list, bool figures, const TInputD
         return ids;
     if (list.trimmed() == QStringLiteral("all")) {
         for (const TPrintout& p : Printouts())
-            if (IsFigure(p) == figures && doc.GetPhase(p.Phase))
+            if (IsFigure(p) == figures && PrintoutReady(p, doc))
                 ids.push_back(p.Id);
         return ids;
     }
@@ -86,7 +86,7 @@ std::vector<TPrintoutId> Chosen(const QString& list, bool figures, const TInputD
         if (p == nullptr || IsFigure(*p) != figures)
             throw std::invalid_argument("unknown " + std::string(figures ? "figure" : "report") + " '" +
                                         name + "'; see --help");
-        if (!doc.GetPhase(p->Phase))
+        if (!PrintoutReady(*p, doc))
             throw EKaveltoError("「" + std::string(p->Caption) + "」を出力するための計算が済んでいません。");
         ids.push_back(p->Id);
     }

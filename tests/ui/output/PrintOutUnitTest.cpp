@@ -52,7 +52,8 @@ TEST_F(PrintoutForm, PrintoutsAreOfferedByPhase) {
                                         {"ブロック土量集計表", true},
                                         {"ブロック内搬土計算書", false},
                                         {"ブロック外搬土計算書", false},
-                                        {"距離別集計表", false}}));
+                                        {"距離別集計表", false},
+                                        {"TIN法による土量比較", false}}));
     EXPECT_EQ(States(Form, 1), (TStates{{"入力データ", true}, {"土量計算", true}, {"切盛図", true}}));
     EXPECT_EQ(States(Form, 2), (TStates{{"ブロック土量集計", true}}));
     EXPECT_EQ(States(Form, 3), (TStates{{"ブロック重心図", true}}));
