@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "core/common/Error.h"
+#include "core/common/PlanBounds.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/RouteGeometry.h"
@@ -8,6 +10,17 @@
 namespace kavelto {
 
 namespace {
+
+// A bend where nothing can draw it (the view panned far out) is refused before the route
+// changes, naming it, as an impassable area's corner is.
+void CheckRoutePoint(double x, double y) {
+    if (IsPlanCoordinate(x) && IsPlanCoordinate(y))
+        return;
+    throw EKaveltoError(FormatMessage(
+        FormatMessage("運搬ルートの点 %s は平面図の範囲（%s）の外にあるため、置くことが出来ません。",
+                      PlanPointText(x, y)),
+        kMaxPlanCoordinateText));
+}
 
 bool ValidIndex(std::int32_t i, std::size_t size) {
     return i >= 0 && std::size_t(i) < size;
@@ -37,6 +50,7 @@ void TInputData::AddNewRootPoint(std::int32_t Line, std::int32_t Num, double New
     if (Num >= n - 1 || Num < -1) {
         return;
     }
+    CheckRoutePoint(NewX, NewY);
     points.insert(points.begin() + (Num + 1), TDoublePoint{NewX, NewY});
     RouteChanged(Line);
 }
@@ -49,6 +63,7 @@ void TInputData::EditRootPoint(std::int32_t Line, std::int32_t Num, double NewX,
     if (!ValidIndex(Num, points.size())) {
         return;
     }
+    CheckRoutePoint(NewX, NewY);
     points[std::size_t(Num)] = {NewX, NewY};
     RouteChanged(Line);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "core/common/Error.h"
 #include "core/common/Prompter.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/HaulFixture.h"
@@ -59,6 +63,33 @@ TEST_F(RouteEditTest, AddingAPointGoesAfterTheSegmentStart) {
     doc.AddNewRootPoint(7, 0, 9, 9); // no such route
     EXPECT_EQ(Points(1).size(), 3u);
     EXPECT_EQ(changes.size(), 1u);
+}
+
+// A bend no drawing can hold (NaN, or dragged far beyond any site) is refused before the
+// route or its phases change, and the message names it.
+TEST_F(RouteEditTest, PointsBeyondThePlanAreRefusedAndChangeNothing) {
+    const struct {
+        double X, Y;
+        const char* Named;
+    } cases[] = {{std::nan(""), 1, "NaN"}, {1e308, 1, "1e+308"}, {1, -2e7, "-2e+07"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Named);
+        for (int add = 0; add < 2; ++add) {
+            try {
+                if (add)
+                    doc.AddNewRootPoint(1, 0, c.X, c.Y);
+                else
+                    doc.EditRootPoint(0, 1, c.X, c.Y);
+                ADD_FAILURE() << "accepted";
+            } catch (const EKaveltoError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << e.what();
+            }
+        }
+    }
+    EXPECT_EQ(Points(0)[1], (TDoublePoint{5, 5}));
+    EXPECT_EQ(Points(1).size(), 2u);
+    EXPECT_TRUE(doc.GetPhase(6));
+    EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(RouteEditTest, EndPointsCannotBeDeleted) {
