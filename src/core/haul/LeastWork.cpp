@@ -1,11 +1,11 @@
 #include "core/haul/LeastWork.h"
 
 #include <cmath>
-#include <unordered_set>
 
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/ExactHaul.h"
+#include "core/haul/HaulPairs.h"
 #include "core/haul/HaulSolver.h"
 
 namespace kavelto {
@@ -37,14 +37,6 @@ std::string HaulSearchQuestion(double seconds) {
                         std::int64_t(HaulSearchMinutes(seconds)));
 }
 
-namespace {
-
-std::uint64_t PairKey(std::int32_t cut, std::int32_t fill) {
-    return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
-}
-
-} // namespace
-
 // For a plan read from a file: its hauls are the document's, the least work is solved again
 // from the entries and routes that the file keeps with them.
 const THaulLeastWork& TInputData::HaulLeastWork() const {
@@ -59,20 +51,11 @@ const THaulLeastWork& TInputData::HaulLeastWork() const {
     }
     // Hauls between a cut entry and a fill entry are the assignment's; the others (inside
     // blocks) are the same in every plan.
-    std::unordered_set<std::uint64_t> pairs;
-    for (const TCarryCutData& cut : FCarryCutList) {
-        for (const TCarryBankData& fill : FCarryBankList) {
-            pairs.insert(PairKey(cut.Num, fill.Num));
-        }
-    }
     std::optional<std::int64_t> plan = 0;
-    std::optional<std::int64_t> fixed = 0;
     for (const TCarrySoilData& h : FCarryList) {
         plan = AddWorkMm(plan, h.Vol[0], h.Lng);
-        if (!pairs.contains(PairKey(h.CNo, h.BNo))) {
-            fixed = AddWorkMm(fixed, h.Vol[0], h.Lng);
-        }
     }
+    const std::optional<std::int64_t> fixed = FixedHaulWorkMm(FCarryList, FCarryCutList, FCarryBankList);
     // A plan below the least possible does not belong to these entries (a damaged file).
     if (!plan || !fixed || *plan < *fixed + exact.WorkMm) {
         return FLeastWork;
