@@ -39,6 +39,7 @@
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/display/PlanDetail.h"
+#include "core/display/PlanKind.h"
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
 #include "ui/display/DepthMapUnit.h"
@@ -1446,25 +1447,9 @@ QImage TViewForm::RenderPlan(QSize size) {
         if (depthMap) {
             FDepthMap->DrawFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
         }
-        if (FDrawPage == 0) {
-            doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView,
-                              &kScreenDetail);
-        } else if (FDrawPage == 1) {
-            doc.MeshInputDraw(canvas, 2, FView.Scale(), FView.BasePoint(), npView, &kScreenDetail);
-        } else {
-            bool in = true;
-            bool out = true;
-            std::int32_t lengthFlg = -1;
-            if (FDrawPage == 4) {
-                in = FCarryViewType != 1;
-                out = FCarryViewType != 0;
-                if (FCarryViewType == 3) {
-                    lengthFlg = CheckedClassBits();
-                }
-            }
-            doc.BlockCalcOutDraw(canvas, FDrawPage - 2, FView.Scale(), FView.BasePoint(), npView, in, out,
-                                 lengthFlg, &kScreenDetail);
-        }
+        const TPlanKind kind = PlanKindOfPage(FDrawPage, FMeshViewSubIndex, FCarryViewType);
+        DrawPlanKind(doc, canvas, kind, FView.Scale(), FView.BasePoint(), npView,
+                     kind == TPlanKind::ClassHaul ? CheckedClassBits() : -1, &kScreenDetail);
         if (depthMap) {
             FDepthMap->DrawLegend(canvas, doc, size.height(), brighten);
         }

@@ -10,6 +10,6 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ReportTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultSite.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultTablesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VectorToImageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadDrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VolumeReportsTest.cpp
 )
