@@ -5,7 +5,8 @@
 //
 //   build/bench/bench_dxf
 //
-// Counters: "parts" in the drawing, "MB" written, "above_project_MB" the
+// Counters: "parts" in the drawing, "MB" written, "project_MB" the resident
+// size with the project loaded, "above_project_MB" the
 // largest resident size during the export less the resident size with the
 // project loaded before it (the drawing is never held: only the buffers of
 // its layers), "x_writing" the export's time over the time of writing its
@@ -100,6 +101,7 @@ void Measure(benchmark::State& state, const std::string& name, const std::string
     const std::uintmax_t bytes = std::filesystem::file_size(path);
     Runs()[name] = {bytes, seconds / double(state.iterations())};
     state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["project_MB"] = before;
     state.counters["above_project_MB"] = StatusMB("VmHWM") - before;
     std::filesystem::remove(path);
 }
