@@ -11,6 +11,7 @@
 #include "core/common/Rounding.h"
 #include "core/common/Text.h"
 #include "core/display/DepthMap.h"
+#include "core/display/PlanKind.h"
 #include "core/display/PlanOverlays.h"
 #include "core/document/DataUnit.h"
 #include "core/output/ReportDocument.h"
@@ -93,31 +94,38 @@ void DrawPlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthCl
               const TFigureFit& fit) {
     const double k = fit.Scale;
     const TDoublePoint b = fit.Base;
+    // The figures print the plan kinds of the same names; the mesh and block
+    // volume figures leave the impassable areas out.
+    std::int32_t lengthFlg = -1;
+    TPlanKind kind;
     switch (id) {
     case TPrintoutId::MeshInputFigure:
-        doc.MeshInputDraw(c, 0, k, b, false);
+        kind = TPlanKind::MeshInput;
+        npArea = false;
         break;
     case TPrintoutId::MeshVolumeFigure:
-        doc.MeshInputDraw(c, 1, k, b, false);
+        kind = TPlanKind::MeshVolume;
+        npArea = false;
         break;
     case TPrintoutId::BlockVolumeFigure:
-        doc.BlockCalcOutDraw(c, 0, k, b, false, false, false, -1);
+        kind = TPlanKind::BlockVolume;
+        npArea = false;
         break;
     case TPrintoutId::BlockCentroidFigure:
-        doc.BlockCalcOutDraw(c, 1, k, b, npArea, false, false, -1);
+        kind = TPlanKind::BlockCentroid;
         break;
     case TPrintoutId::InBlockHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, false, -1);
+        kind = TPlanKind::InBlockHaul;
         break;
     case TPrintoutId::OutBlockHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, false, true, -1);
+        kind = TPlanKind::OutBlockHaul;
         break;
     case TPrintoutId::AllHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, true, -1);
+        kind = TPlanKind::AllHaul;
         break;
     case TPrintoutId::ClassHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, true,
-                             lengthClass >= 0 && lengthClass < 31 ? std::int32_t(1) << lengthClass : 0);
+        kind = TPlanKind::ClassHaul;
+        lengthFlg = lengthClass >= 0 && lengthClass < 31 ? std::int32_t(1) << lengthClass : 0;
         break;
     case TPrintoutId::DepthMapFigure: {
         // Every mesh on paper, edged in its own colour so that no hairline shows between
@@ -125,12 +133,14 @@ void DrawPlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthCl
         TDepthMapLook look;
         look.Outline = true;
         DrawDepthMap(c, doc, TDepthMap(doc), k, b, look);
-        doc.MeshInputDraw(c, 3, k, b, false);
+        kind = TPlanKind::DepthMap;
+        npArea = false;
         break;
     }
     default:
-        break;
+        return;
     }
+    DrawPlanKind(doc, c, kind, k, b, npArea, lengthFlg);
 }
 
 using TBmpBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
