@@ -268,17 +268,23 @@ void TitleBlockText(TCanvas& c, std::int32_t x, std::int32_t y, const std::strin
     LegendText(c, x, y + (kFont - height) / 2, text, height);
 }
 
+// The plan of a figure w × h with its scale bar and north arrow, the same whether it is
+// recorded at once or painted when its page is printed.
+void DrawFigurePlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthClass, bool npArea,
+                    const TFigureFit& fit, std::int32_t w, std::int32_t h) {
+    const TPickFlagsOff pickOff(doc);
+    DrawPlan(doc, c, id, lengthClass, npArea, fit);
+    // Every sheet says its scale and where north is (tenths of a millimetre).
+    DrawPlanOverlays(c, doc, std::abs(doc.RasterScale() * fit.Scale), {0, 0, w, h}, {30, 40, 600, 60});
+}
+
 } // namespace
 
 std::shared_ptr<TReportImage> MakeFigure(TInputData& doc, TPrintoutId id, std::int32_t lengthClass,
                                          const TFigureOptions& options, std::int32_t w, std::int32_t h) {
     TFigureFit fit;
     auto image = FigureFrame(doc, id, lengthClass, options, w, h, BackgroundBytes(doc, options), fit);
-    const TPickFlagsOff pickOff(doc);
-    DrawPlan(doc, image->Drawing, id, lengthClass, options.NPArea, fit);
-    // Every sheet says its scale and where north is (tenths of a millimetre).
-    DrawPlanOverlays(image->Drawing, doc, std::abs(doc.RasterScale() * fit.Scale),
-                     {0, 0, image->Width, image->Height}, {30, 40, 600, 60});
+    DrawFigurePlan(doc, image->Drawing, id, lengthClass, options.NPArea, fit, image->Width, image->Height);
     return image;
 }
 
@@ -424,9 +430,10 @@ void BuildFigurePages(TPageDocument& pages, TInputData& doc, std::span<const TPr
         TFigureFit fit;
         auto figure = FigureFrame(doc, id, lengthClass, options, w, planHeight, bmp, fit);
         const bool npArea = options.NPArea;
-        figure->Paint = [d, id, lengthClass, npArea, fit](TCanvas& c) {
-            const TPickFlagsOff pickOff(*d);
-            DrawPlan(*d, c, id, lengthClass, npArea, fit);
+        const std::int32_t fw = figure->Width;
+        const std::int32_t fh = figure->Height;
+        figure->Paint = [d, id, lengthClass, npArea, fit, fw, fh](TCanvas& c) {
+            DrawFigurePlan(*d, c, id, lengthClass, npArea, fit, fw, fh);
         };
         pages.Draw(std::move(figure), {0, 0, w, planHeight});
         pages.Draw(MakeLegend(doc, id, options), {0, h - kLegendHeight, kLegendWidth, h});
