@@ -1,29 +1,40 @@
-// DXF plans of a million mesh points: drawing the mesh-data plan into the
-// vector drawing and writing it, beside saving the same project as a .msh
-// file; and a plan whose mesh area one far point has stretched.
+// The plan of a million mesh points written as DXF and as SVG, each while it
+// is drawn, beside the plain writing of as many bytes and the saving of the
+// same project as a .msh file; and a plan whose mesh area one far point has
+// stretched.
 //
 //   build/bench/bench_dxf
 //
-// Counters: "parts" in the drawing, "MB" written, "peak_MB" the process's
-// largest resident size so far (the drawing is held in memory; the file is
-// streamed to disk and never held as a whole).
+// Counters: "parts" in the drawing, "MB" written, "project_MB" the resident
+// size with the project loaded, "above_project_MB" the
+// largest resident size during the export less the resident size with the
+// project loaded before it (the drawing is never held: only the buffers of
+// its layers), "x_writing" the export's time over the time of writing its
+// bytes to a file (BM_WriteSameBytes, run after the exports).
 
 #include "BenchSites.h"
+#include "core/display/PlanKind.h"
+#include "core/display/PlanView.h"
+#include "core/display/SvgCanvas.h"
 #include "core/document/DataUnit.h"
+#include "core/document/ReplaceFile.h"
 #include "core/output/DxfWriter.h"
+#include "core/output/PlanVector.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
-
-#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
-using kavelto::TDXFToImage;
 using kavelto::TInputData;
 using kavelto::bench::BenchFolder;
 using kavelto::bench::SlopePoint;
@@ -52,61 +63,109 @@ TInputData& Project() {
     return *doc;
 }
 
-double PeakMB() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024;
+// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" the largest since the last reset.
+double StatusMB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+    return 0;
 }
 
-void Export(benchmark::State& state, TInputData& doc, std::int32_t pattern, const std::string& name) {
-    const std::string path = BenchFolder() + "/" + name;
-    std::size_t parts = 0;
+// Starts a new high-water mark of the resident size.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Each export's bytes and seconds per run, for the comparison with plain writing.
+struct TExportRun {
+    std::uintmax_t Bytes = 0;
+    double Seconds = 0;
+};
+std::map<std::string, TExportRun>& Runs() {
+    static std::map<std::string, TExportRun> runs;
+    return runs;
+}
+
+void Measure(benchmark::State& state, const std::string& name, const std::string& path,
+             const std::function<void()>& exportOnce) {
+    const double before = StatusMB("VmRSS");
+    ResetPeak();
+    double seconds = 0;
     for (auto _ : state) {
-        TDXFToImage drawing;
-        drawing.SetPaperSize(kavelto::pptA1);
-        doc.MeshInputVector(drawing, pattern, 1000.0 / 500, -1, false);
-        drawing.LineScale = 0.3;
-        drawing.SaveToDXF(path);
-        parts = drawing.PartsCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        exportOnce();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["parts"] = double(parts);
-    state.counters["MB"] = double(std::filesystem::file_size(path)) / 1e6;
-    state.counters["peak_MB"] = PeakMB();
+    const std::uintmax_t bytes = std::filesystem::file_size(path);
+    Runs()[name] = {bytes, seconds / double(state.iterations())};
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["project_MB"] = before;
+    state.counters["above_project_MB"] = StatusMB("VmHWM") - before;
     std::filesystem::remove(path);
 }
 
+void ExportDxf(benchmark::State& state, TInputData& doc, std::int32_t pattern, const std::string& name) {
+    const std::string path = BenchFolder() + "/" + name;
+    std::size_t parts = 0;
+    Measure(state, name, path,
+            [&] { parts = kavelto::SaveDxfPlan(doc, path, pattern, 1000.0 / 500, -1, false).Parts; });
+    state.counters["parts"] = double(parts);
+}
+
 void BM_DxfMeshDataPlan(benchmark::State& state) {
-    Export(state, Project(), 0, "plan-0.dxf");
+    TInputData& doc = Project();
+    ExportDxf(state, doc, 0, "plan-0.dxf");
 }
 BENCHMARK(BM_DxfMeshDataPlan)->Unit(benchmark::kSecond)->Iterations(2);
 
 void BM_DxfBlockPlan(benchmark::State& state) {
-    Export(state, Project(), 3, "plan-3.dxf");
+    TInputData& doc = Project();
+    ExportDxf(state, doc, 3, "plan-3.dxf");
 }
 BENCHMARK(BM_DxfBlockPlan)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The two halves of the plan above: drawing it, and writing it to no file.
-void BM_DxfMeshDataPlanDrawOnly(benchmark::State& state) {
+// The mesh-data page as the batch tool draws it: the whole site fitted into 1200 × 900.
+void BM_SvgMeshDataPage(benchmark::State& state) {
     TInputData& doc = Project();
-    for (auto _ : state) {
-        TDXFToImage drawing;
-        doc.MeshInputVector(drawing, 0, 1000.0 / 500, -1, false);
-        benchmark::DoNotOptimize(drawing.PartsCount());
-    }
+    const std::string path = BenchFolder() + "/page-0.svg";
+    Measure(state, "page-0.svg", path, [&] {
+        kavelto::TPlanViewState view;
+        view.SetMeshArea(doc.GetMeshArea());
+        view.FitAll(doc, 1200, 900);
+        kavelto::TSvgCanvas svg(1200, 900);
+        kavelto::DrawPlanKind(doc, svg, kavelto::TPlanKind::MeshInput, view.Scale(), view.BasePoint(), true,
+                              -1);
+        svg.SaveToFile(path);
+    });
 }
-BENCHMARK(BM_DxfMeshDataPlanDrawOnly)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_SvgMeshDataPage)->Unit(benchmark::kSecond)->Iterations(2);
 
-void BM_DxfMeshDataPlanWriteOnly(benchmark::State& state) {
-    TDXFToImage drawing;
-    Project().MeshInputVector(drawing, 0, 1000.0 / 500, -1, false);
-    std::size_t bytes = 0;
+// The reference: as many bytes as each export above wrote, in chunks of a megabyte, through
+// the same safe replace.
+void BM_WriteSameBytes(benchmark::State& state) {
+    const std::string path = BenchFolder() + "/bytes.bin";
+    const std::vector<std::uint8_t> chunk(std::size_t(1) << 20, 'x');
     for (auto _ : state) {
-        bytes = 0;
-        drawing.WriteDXF([&](std::span<const std::uint8_t> chunk) { bytes += chunk.size(); });
+        for (const auto& [name, run] : Runs()) {
+            const auto t0 = std::chrono::steady_clock::now();
+            kavelto::ReplaceFile(path, [&](const kavelto::TByteWriter::TFlush& sink) {
+                for (std::uintmax_t left = run.Bytes; left > 0;) {
+                    const std::size_t n = std::size_t(std::min<std::uintmax_t>(left, chunk.size()));
+                    sink(std::span<const std::uint8_t>(chunk.data(), n));
+                    left -= n;
+                }
+            });
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            state.counters[name + "_write_s"] = seconds;
+            state.counters[name + "_x_writing"] = seconds > 0 ? run.Seconds / seconds : 0;
+        }
     }
-    state.counters["MB"] = double(bytes) / 1e6;
+    std::filesystem::remove(path);
 }
-BENCHMARK(BM_DxfMeshDataPlanWriteOnly)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The same project saved as a project file, for comparison.
 void BM_SaveProjectFile(benchmark::State& state) {
@@ -129,7 +188,7 @@ void BM_DxfFarPoint(benchmark::State& state) {
             AddPoint(doc, x, 0);
         AddPoint(doc, 30000000, 30000000);
     }
-    Export(state, doc, 0, "far.dxf");
+    ExportDxf(state, doc, 0, "far.dxf");
 }
 BENCHMARK(BM_DxfFarPoint)->Unit(benchmark::kMillisecond);
 

@@ -73,13 +73,9 @@ void ExportDxf(const TDxfOptions& o) {
     const std::int32_t lengthFlg = LengthFlags(doc, o.Classes);
     ComputeWhatThePlanNeeds(doc, kDxfPlanTypes[std::size_t(o.Pattern)].Phase, o.File);
 
-    TDXFToImage drawing;
-    drawing.SetPaperSize(pptA1);
-    doc.MeshInputVector(drawing, o.Pattern, 1000 / o.Scale, lengthFlg, o.Areas);
-    drawing.LineScale = 0.3;
-    drawing.SaveToDXF(o.Output);
+    const TDxfPlanCounts counts = SaveDxfPlan(doc, o.Output, o.Pattern, 1000 / o.Scale, lengthFlg, o.Areas);
     std::cout << o.Output << ": " << kDxfPlanTypes[std::size_t(o.Pattern)].Name << ", 1/" << o.Scale << ", "
-              << drawing.LayerCount() << " layers, " << drawing.PartsCount() << " parts\n";
+              << counts.Layers << " layers, " << counts.Parts << " parts\n";
 }
 
 std::string PatternHelp() {

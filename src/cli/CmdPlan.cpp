@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/OptionHelp.h"
 
+#include "core/display/PlanKind.h"
 #include "core/display/PlanView.h"
 #include "core/display/RasterTransform.h"
 #include "core/display/SvgCanvas.h"
@@ -54,23 +55,13 @@ void DrawPlan(const TPlanOptions& o) {
     TSvgCanvas svg(o.Width, o.Height);
     DrawBackground(svg, doc, view);
 
-    const bool areas = !o.NoAreas;
-    if (o.Page == 0) {
-        doc.MeshInputDraw(svg, o.Tab, view.Scale(), view.BasePoint(), areas);
-    } else if (o.Page == 1) {
-        doc.MeshInputDraw(svg, 2, view.Scale(), view.BasePoint(), areas);
-    } else {
-        // The haul plan kinds of the plan view: inside blocks, between blocks,
-        // both, and both coloured by distance class.
-        const bool in = o.CarryView == 0 || o.CarryView == 2 || o.CarryView == 3;
-        const bool out = o.CarryView == 1 || o.CarryView == 2 || o.CarryView == 3;
-        std::int32_t lengthFlg = -1;
-        if (o.CarryView == 3) {
-            const std::int32_t classes = std::min(doc.LengthGroupCount(), 30);
-            lengthFlg = o.Classes >= 0 ? o.Classes : (std::int32_t(1) << classes) - 1;
-        }
-        doc.BlockCalcOutDraw(svg, o.Page - 2, view.Scale(), view.BasePoint(), areas, in, out, lengthFlg);
+    const TPlanKind kind = PlanKindOfPage(o.Page, o.Tab, o.CarryView);
+    std::int32_t lengthFlg = -1;
+    if (kind == TPlanKind::ClassHaul) {
+        const std::int32_t classes = std::min(doc.LengthGroupCount(), 30);
+        lengthFlg = o.Classes >= 0 ? o.Classes : (std::int32_t(1) << classes) - 1;
     }
+    DrawPlanKind(doc, svg, kind, view.Scale(), view.BasePoint(), !o.NoAreas, lengthFlg);
     svg.SaveToFile(o.Svg);
 }
 

@@ -40,16 +40,6 @@ CLI::Validator PositiveNumber() {
         "");
 }
 
-CLI::Validator WholeNumber() {
-    return CLI::Validator(
-        [](std::string& text) {
-            if (ParseIntTrimmed(text))
-                return std::string();
-            return "Value " + text + " is not a whole number";
-        },
-        "");
-}
-
 CLI::Validator Choice(const std::map<std::string, std::int32_t>& words) {
     std::string allowed;
     for (const auto& [word, value] : words)

@@ -25,9 +25,6 @@ CLI::Validator InRange(std::int32_t lo, std::int32_t hi);
 // greater than 0.
 CLI::Validator PositiveNumber();
 
-// An integer as the program reads it from a field.
-CLI::Validator WholeNumber();
-
 // A word of the table or the number it stands for; the value becomes the number.
 CLI::Validator Choice(const std::map<std::string, std::int32_t>& words);
 

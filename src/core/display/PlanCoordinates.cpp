@@ -66,10 +66,10 @@ std::int32_t TInputData::OrientationCode() const {
     return 2 * direct + (FArrowStle != 0 ? 1 : 0);
 }
 
-void TInputData::UpdateAxisAngles() {
+TDoublePoint MeshAxisAngles(std::int32_t gridDirect, std::int32_t arrowStyle) {
     double first = 90;
     double second = 0;
-    switch (FGridDirect) {
+    switch (gridDirect) {
     case 0:
         first = 270;
         second = 0;
@@ -85,14 +85,18 @@ void TInputData::UpdateAxisAngles() {
     default:
         break;
     }
-    if (FArrowStle == 0) {
-        FBaseRotate = {second, first};
-    } else if (FGridDirect == 0 || FGridDirect == 2) {
+    if (arrowStyle == 0) {
+        return {second, first};
+    } else if (gridDirect == 0 || gridDirect == 2) {
         auto turn = [](double a) { return a < 180 ? a + 180 : a - 180; };
-        FBaseRotate = {turn(first), turn(second)};
+        return {turn(first), turn(second)};
     } else {
-        FBaseRotate = {first, second};
+        return {first, second};
     }
+}
+
+void TInputData::UpdateAxisAngles() {
+    FBaseRotate = MeshAxisAngles(FGridDirect, FArrowStle);
 }
 
 TDoublePoint TInputData::MeshToRasterPos(double X, double Y) const {

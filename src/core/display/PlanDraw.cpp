@@ -8,6 +8,8 @@
 #include "core/display/Arrowhead.h"
 #include "core/display/LabelLayout.h"
 #include "core/display/PlanDetail.h"
+#include "core/display/PlanItems.h"
+#include "core/display/PlanKind.h"
 #include "core/display/PlanLayout.h"
 #include "core/display/RasterTransform.h"
 #include "core/display/ResultState.h"
@@ -19,7 +21,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace kavelto {
@@ -89,20 +90,6 @@ std::int32_t DecimalDigits(std::int32_t n) {
     for (std::int64_t v = n; v >= 10; v /= 10)
         ++digits;
     return digits;
-}
-
-// The block grid's offset: the remainder of truncating division, 0 for a
-// block size that divides nothing (0, or -1 which would overflow).
-double GridOffset(std::int32_t point, std::int32_t size) {
-    return size == 0 || size == -1 ? 0 : point % size;
-}
-
-std::string HaulLength(double lng) {
-    return FormatNumber("%7.3f", lng);
-}
-
-std::string HaulVolume(std::int32_t v) {
-    return FormatNumber("%.0n", v);
 }
 
 // The run of parallel grid lines with indices first, first + step, ... up to
@@ -629,12 +616,7 @@ void TPlanPainter::MeshPageContent(std::int32_t pattern, bool npView) {
 
     // The value block goes to the corner the engineer chose; on the page of
     // computed meshes only the point method has its values at a point.
-    std::int32_t base = D.MeshValueBase();
-    if (pattern == 1 && D.CalcType() != 0)
-        base = 0;
-    if (base < 0 || base > 3)
-        base = 0;
-    const std::int32_t key = 10 * base + FCode;
+    const std::int32_t key = TPlanItems::MeshValueKey(D, pattern, FCode);
 
     // What the points show at this scale. A site of a million points zoomed
     // in shows a few hundred of them: the others are passed over on their
@@ -669,11 +651,11 @@ void TPlanPainter::MeshPageContent(std::int32_t pattern, bool npView) {
         if (!nearView(m.CXj, m.CYj, 0) && !nearView(m.BXj, m.BYj, 0))
             continue;
         if (m.CV[1][0] > 0) {
-            const std::string label = FormatNumber("CV=%.0n", m.CV[1][0]);
+            const std::string label = TPlanItems::CutLabel(m.CV[1][0]);
             Centroid(m.CXj, m.CYj, D.MeshCutMarkColor(), D.MeshCutMarkNo(), markRadius, &label);
         }
         if (m.BV[1] > 0) {
-            const std::string label = FormatNumber("BV=%.0n", m.BV[1]);
+            const std::string label = TPlanItems::FillLabel(m.BV[1]);
             Centroid(m.BXj, m.BYj, D.MeshBankMarkColor(), D.MeshBankMarkNo(), markRadius, &label);
         }
     }
@@ -696,11 +678,9 @@ void TPlanPainter::BlockPageContent(std::int32_t pattern, bool npView, bool inLi
     if (npView)
         D.DrawNotPassageAreas(C, FBase, FScale);
 
-    const std::int32_t sx = D.BlockXSize();
-    const std::int32_t sy = D.BlockYSize();
-    const bool xAcross = D.ArrowStyle() == 0;
-    const double bw = FSpan * (xAcross ? sx : sy);
-    const double bh = FSpan * (xAcross ? sy : sx);
+    const TBlockFrame frame = TPlanItems::BlockFrame(D);
+    const double bw = frame.Width;
+    const double bh = frame.Height;
     // A block's room on the screen for its number, volumes and marks.
     const double roomW = std::abs(bw) * FPixelsPerMetre;
     const double roomH = std::abs(bh) * FPixelsPerMetre;
@@ -732,13 +712,11 @@ void TPlanPainter::BlockPageContent(std::int32_t pattern, bool npView, bool inLi
     const std::int32_t numberHeight = TextHeight(numberSize, 4, 1, roomW, roomH);
     const double u = TextMetres(textSize, textHeight);
 
-    const double ox = GridOffset(D.BlockXPoint(), sx);
-    const double oy = GridOffset(D.BlockYPoint(), sy);
     const double a = d * FSpan;
 
     if (Phase(3)) {
         for (const TBlockCalcData& b : D.FBlockCalcList) {
-            const TDoublePoint corner{b.X * FSpan * sx + ox * FSpan, b.Y * FSpan * sy + oy * FSpan};
+            const TDoublePoint corner = frame.Corner(b, FSpan);
             if (numbers) {
                 TextFont(numberHeight, clBlack);
                 Text(BlockTextPos(FCode, corner, -1, lines, u, 0, a, bw, bh), FormatNumber("%d", b.Num),
@@ -758,12 +736,12 @@ void TPlanPainter::BlockPageContent(std::int32_t pattern, bool npView, bool inLi
                 continue;
             TextFont(textHeight, clBlack);
             if (b.CV[0] > 0) {
-                const std::string label = FormatNumber("CV=%.0n", b.CV[0]);
+                const std::string label = TPlanItems::CutLabel(b.CV[0]);
                 Centroid(b.CXj, b.CYj, D.BlockCutMarkColor(), D.BlockCutMarkNo(), markRadius,
                          pattern == 1 ? &label : nullptr);
             }
             if (b.BV > 0) {
-                const std::string label = FormatNumber("BV=%.0n", b.BV);
+                const std::string label = TPlanItems::FillLabel(b.BV);
                 Centroid(b.BXj, b.BYj, D.BlockBankMarkColor(), D.BlockBankMarkNo(), markRadius,
                          pattern == 1 ? &label : nullptr);
             }
@@ -799,12 +777,6 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
     if (!((inLine && Phase(4)) || (outLine && Phase(6))))
         return;
     const std::int32_t key = FCode + 10;
-    const std::int32_t classes = D.LengthGroupCount();
-    // Labels of one block go on successive lines; all adjustment-point labels
-    // share counter 0. Counted per block that has labels: a block number
-    // says nothing about how many blocks there are (a file may hold any).
-    std::unordered_map<std::int32_t, std::int32_t> counters;
-
     // The labels wait until every line is drawn: then each finds a place
     // clear of the others (stacked further or beside its line, with a
     // leader). On paper every one is kept; on the screen one with no free
@@ -817,43 +789,19 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
     std::vector<TLabelText> texts;
     std::vector<std::vector<TDoublePoint>> viewLines;
     const double labelPx = std::max(1, labelHeight);
-    auto label = [&](std::int32_t n, TDoublePoint stored, const std::string& text) {
-        const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
-        const std::int32_t j = counters[std::max(n, 0)]++;
-        const TDoublePoint v = ViewExact(BlockTextPos(key, corner, j, 0, u, 0, a, bw, bh));
-        const TDoublePoint next = ViewExact(BlockTextPos(key, corner, j + 1, 0, u, 0, a, bw, bh));
-        // Past the block number written at the same corner.
-        const std::int32_t shift = PixelRound((DecimalDigits(std::max(n, 1)) + 0.1) * numberHeight) / 2;
-        if (!Legible(C.Font().Height) || !Shows(v, double(shift) + TextReach(text)))
-            return;
-        const TCanvasPoint p{PixelRound(v.X), PixelRound(v.Y)};
-        TLineLabel l;
-        l.Corner = {double(CheckedPixel(std::int64_t(p.X) + shift)), double(p.Y)};
-        l.Width = TextColumns(text) * labelPx / 2;
-        l.Height = labelPx;
-        l.StackStep = {next.X - v.X, next.Y - v.Y};
-        boxes.push_back(l);
-        texts.push_back({text, viewLines.size() - 1});
-    };
     // On the screen a head stays large enough to see at any zoom.
     const double arrow =
         kArrowLengthPerLabel *
         (FDetail != nullptr ? std::max<double>(labelPx, FDetail->LegibleTextHeight) : labelPx);
 
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool insidePass = pass == 0;
-        for (const TCarrySoilData& h : D.FCarryList) {
-            const bool inside = h.CNo == h.BNo;
-            if (inside != insidePass || (inside && !inLine) || (!inside && !outLine))
-                continue;
-            const std::int32_t no = D.LengthGroupIndex(h.Lng);
-            TColor color = inside ? D.BlockInCarryColor() : D.BlockOutCarryColor();
-            if (lengthFlg >= 0 && no >= 0) {
-                // Hauls longer than every class have no class to be shown in.
-                if (no >= classes || no >= 31 || ((lengthFlg >> no) & 1) == 0)
-                    continue;
+    const bool byClass = lengthFlg >= 0;
+    THaulLabels labels(D);
+    std::vector<THaulLabel> haulLabels;
+    TPlanItems::ForEachHaul(
+        D, inLine, outLine, byClass, lengthFlg, [&](const TCarrySoilData& h, std::int32_t no) {
+            TColor color = h.CNo == h.BNo ? D.BlockInCarryColor() : D.BlockOutCarryColor();
+            if (byClass && no >= 0)
                 color = D.GetLengthGroup(no)->Color;
-            }
             SetPen(color, 2);
             D.CarryLineDraw(C, h.LineList, FBase, FScale, false);
             std::vector<TDoublePoint>& line = viewLines.emplace_back();
@@ -863,15 +811,26 @@ void TPlanPainter::HaulLines(bool inLine, bool outLine, std::int32_t lengthFlg, 
             HaulArrow(line, arrow, color);
 
             TextFont(labelHeight, clBlack);
-            const std::string tail = " L=" + HaulLength(h.Lng) + "m V=" + HaulVolume(h.Vol[0]);
-            if (inside) {
-                label(h.CNo, h.CPos(), "ブロック内" + tail);
-            } else {
-                label(h.CNo, h.CPos(), "搬出先 " + BlockLabelName(h.BNo) + tail);
-                label(h.BNo, h.BPos(), "搬入元 " + BlockLabelName(h.CNo) + tail);
+            TPlanItems::HaulLabelsOf(h, labels, haulLabels);
+            for (const THaulLabel& l : haulLabels) {
+                const TDoublePoint v = ViewExact(BlockTextPos(key, l.Corner, l.Line, 0, u, 0, a, bw, bh));
+                const TDoublePoint next =
+                    ViewExact(BlockTextPos(key, l.Corner, l.Line + 1, 0, u, 0, a, bw, bh));
+                // Past the block number written at the same corner.
+                const std::int32_t shift =
+                    PixelRound((DecimalDigits(std::max(l.Block, 1)) + 0.1) * numberHeight) / 2;
+                if (!Legible(C.Font().Height) || !Shows(v, double(shift) + TextReach(l.Text)))
+                    continue;
+                const TCanvasPoint p{PixelRound(v.X), PixelRound(v.Y)};
+                TLineLabel box;
+                box.Corner = {double(CheckedPixel(std::int64_t(p.X) + shift)), double(p.Y)};
+                box.Width = TextColumns(l.Text) * labelPx / 2;
+                box.Height = labelPx;
+                box.StackStep = {next.X - v.X, next.Y - v.Y};
+                boxes.push_back(box);
+                texts.push_back({l.Text, viewLines.size() - 1});
             }
-        }
-    }
+        });
     if (boxes.empty())
         return;
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -1099,12 +1058,11 @@ TDoublePoint TInputData::BlockLabelCorner(std::int32_t n) const {
     const std::int64_t col = (std::int64_t(n) - 1) % columns + FBlockMinNo.X;
     const std::int64_t row = (std::int64_t(n) - 1) / columns + FBlockMinNo.Y;
     const double span = FMeshSpan;
-    const std::int32_t sx = FBlockSize.X;
-    const std::int32_t sy = FBlockSize.Y;
-    const double ox = GridOffset(FBlockPoint.X, sx);
-    const double oy = GridOffset(FBlockPoint.Y, sy);
-    double X = double(col) * span * sx + ox * span;
-    double Y = double(row) * span * sy + oy * span;
+    const TBlockFrame frame = TPlanItems::BlockFrame(*this);
+    const std::int32_t sx = frame.SizeX;
+    const std::int32_t sy = frame.SizeY;
+    double X = double(col) * span * sx + frame.OffsetX * span;
+    double Y = double(row) * span * sy + frame.OffsetY * span;
     // To the corner shown top-left: across the block along whichever mesh
     // axis points left or up on the screen. The extent is the block's own
     // along that axis, also when ArrowStyle 1 turns X up the screen.
@@ -1114,6 +1072,46 @@ TDoublePoint TInputData::BlockLabelCorner(std::int32_t n) const {
     if (code == 0 || code == 2 || code == 3 || code == 5)
         Y += span * sy;
     return {X, Y};
+}
+
+} // namespace kavelto
+
+namespace kavelto {
+
+void DrawPlanKind(TInputData& doc, TCanvas& canvas, TPlanKind kind, double scale, TDoublePoint base,
+                  bool npArea, std::int32_t lengthFlg, const TPlanDetail* detail) {
+    switch (kind) {
+    case TPlanKind::MeshInput:
+        doc.MeshInputDraw(canvas, 0, scale, base, npArea, detail);
+        break;
+    case TPlanKind::MeshVolume:
+        doc.MeshInputDraw(canvas, 1, scale, base, npArea, detail);
+        break;
+    case TPlanKind::MeshCentroid:
+        doc.MeshInputDraw(canvas, 2, scale, base, npArea, detail);
+        break;
+    case TPlanKind::BlockVolume:
+        doc.BlockCalcOutDraw(canvas, 0, scale, base, npArea, false, false, -1, detail);
+        break;
+    case TPlanKind::BlockCentroid:
+        doc.BlockCalcOutDraw(canvas, 1, scale, base, npArea, false, false, -1, detail);
+        break;
+    case TPlanKind::InBlockHaul:
+        doc.BlockCalcOutDraw(canvas, 2, scale, base, npArea, true, false, -1, detail);
+        break;
+    case TPlanKind::OutBlockHaul:
+        doc.BlockCalcOutDraw(canvas, 2, scale, base, npArea, false, true, -1, detail);
+        break;
+    case TPlanKind::AllHaul:
+        doc.BlockCalcOutDraw(canvas, 2, scale, base, npArea, true, true, -1, detail);
+        break;
+    case TPlanKind::ClassHaul:
+        doc.BlockCalcOutDraw(canvas, 2, scale, base, npArea, true, true, lengthFlg, detail);
+        break;
+    case TPlanKind::DepthMap:
+        doc.MeshInputDraw(canvas, 3, scale, base, npArea, detail);
+        break;
+    }
 }
 
 } // namespace kavelto

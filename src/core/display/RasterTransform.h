@@ -41,6 +41,10 @@ private:
 // metres with no 6e-17 residue.
 void AxisCosSin(double Degrees, double Rotate, double& Cos, double& Sin);
 
+// The angles in degrees of the mesh's X and Y axes on the plan (as BaseRotate
+// holds them) for a grid direction and axis-label style.
+TDoublePoint MeshAxisAngles(std::int32_t gridDirect, std::int32_t arrowStyle);
+
 // A raster position in view pixels: nearest, halves to even; a position
 // outside the 32-bit range (or not a number) is a range error.
 TIntPoint RasterToViewPos(TDoublePoint Raster, TDoublePoint Base, double Scale);

@@ -77,7 +77,8 @@ class TSceneBuilder {
 public:
     TSceneBuilder(const TInputData& doc, const TSite3DOptions& options)
         : D(doc), O(options), FSpan(doc.MeshSpan()),
-          FTransform(doc.BaseRotate(), doc.RasterRotate(), 1.0, TIntPoint{0, 0}) {
+          FTransform(MeshAxisAngles(doc.GridDirect(), doc.ArrowStyle()), doc.RasterRotate(), 1.0,
+                     TIntPoint{0, 0}) {
         O.Step = std::max<std::int32_t>(1, O.Step);
         if (!(O.Exaggeration > 0) || !std::isfinite(O.Exaggeration))
             O.Exaggeration = 1;

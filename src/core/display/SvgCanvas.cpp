@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 
 namespace kavelto {
 
@@ -185,22 +184,22 @@ std::string TSvgCanvas::FillAttributes() {
 }
 
 void TSvgCanvas::DrawLine(TCanvasPoint from, TCanvasPoint to) {
-    FBody += "<line x1=\"" + Centre(from.X) + "\" y1=\"" + Centre(from.Y) + "\" x2=\"" + Centre(to.X) +
-             "\" y2=\"" + Centre(to.Y) + "\"" + StrokeAttributes() + "/>\n";
+    Emit("<line x1=\"" + Centre(from.X) + "\" y1=\"" + Centre(from.Y) + "\" x2=\"" + Centre(to.X) +
+         "\" y2=\"" + Centre(to.Y) + "\"" + StrokeAttributes() + "/>\n");
 }
 
 void TSvgCanvas::Polyline(std::span<const TCanvasPoint> points) {
     if (points.size() < 2)
         return;
-    FBody += "<polyline points=\"" + PointList(points) + "\" fill=\"none\"" + StrokeAttributes() + "/>\n";
+    Emit("<polyline points=\"" + PointList(points) + "\" fill=\"none\"" + StrokeAttributes() + "/>\n");
 }
 
 void TSvgCanvas::Polygon(std::span<const TCanvasPoint> points) {
     if (points.size() < 2)
         return;
     const std::string fill = FillAttributes();
-    FBody += "<polygon points=\"" + PointList(points) + "\"" + fill + " fill-rule=\"evenodd\"" +
-             StrokeAttributes() + "/>\n";
+    Emit("<polygon points=\"" + PointList(points) + "\"" + fill + " fill-rule=\"evenodd\"" +
+         StrokeAttributes() + "/>\n");
 }
 
 void TSvgCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -209,8 +208,8 @@ void TSvgCanvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
     const double rx = std::max(0.5, (double(x2) - x1 - 1) / 2);
     const double ry = std::max(0.5, (double(y2) - y1 - 1) / 2);
     const std::string fill = FillAttributes();
-    FBody += "<ellipse cx=\"" + Num(cx) + "\" cy=\"" + Num(cy) + "\" rx=\"" + Num(rx) + "\" ry=\"" + Num(ry) +
-             "\"" + fill + StrokeAttributes() + "/>\n";
+    Emit("<ellipse cx=\"" + Num(cx) + "\" cy=\"" + Num(cy) + "\" rx=\"" + Num(rx) + "\" ry=\"" + Num(ry) +
+         "\"" + fill + StrokeAttributes() + "/>\n");
 }
 
 TCanvasSize TSvgCanvas::TextExtent(std::string_view text) {
@@ -227,17 +226,16 @@ void TSvgCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) 
             " transform=\"rotate(" + Num(-font.Orientation / 10.0) + " " + Num(x) + " " + Num(y) + ")\"";
     if (Brush().Style == TBrushStyle::Solid) {
         const TCanvasSize size = TextExtent(text);
-        FBody += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(size.Width) +
-                 "\" height=\"" + Num(size.Height) + "\" fill=\"" + Hex(Brush().Color) + "\"" + transform +
-                 "/>\n";
+        Emit("<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(size.Width) + "\" height=\"" +
+             Num(size.Height) + "\" fill=\"" + Hex(Brush().Color) + "\"" + transform + "/>\n");
     }
     std::string family = "'" + Escape(font.Name) + "', 'MS Gothic', 'IPAGothic', monospace";
     if (font.Name.empty())
         family = "'IPAGothic', monospace";
-    FBody += "<text x=\"" + Num(x) + "\" y=\"" + Num(y + kAscent * height) + "\" font-family=\"" + family +
-             "\" font-size=\"" + Num(height) + "\" fill=\"" + Hex(font.Color) + "\"" +
-             (font.Bold ? " font-weight=\"bold\"" : "") + transform + " xml:space=\"preserve\">" +
-             Escape(text) + "</text>\n";
+    Emit("<text x=\"" + Num(x) + "\" y=\"" + Num(y + kAscent * height) + "\" font-family=\"" + family +
+         "\" font-size=\"" + Num(height) + "\" fill=\"" + Hex(font.Color) + "\"" +
+         (font.Bold ? " font-weight=\"bold\"" : "") + transform + " xml:space=\"preserve\">" + Escape(text) +
+         "</text>\n");
 }
 
 void TSvgCanvas::StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,
@@ -246,16 +244,20 @@ void TSvgCanvas::StretchDraw(const TCanvasRect& dest, const std::vector<std::uin
     if (!size || dest.Right <= dest.Left || dest.Bottom <= dest.Top || src.Right <= src.Left ||
         src.Bottom <= src.Top)
         return;
-    FBody += "<svg x=\"" + Num(dest.Left) + "\" y=\"" + Num(dest.Top) + "\" width=\"" +
-             Num(double(dest.Right) - dest.Left) + "\" height=\"" + Num(double(dest.Bottom) - dest.Top) +
-             "\" viewBox=\"" + Num(src.Left) + " " + Num(src.Top) + " " + Num(double(src.Right) - src.Left) +
-             " " + Num(double(src.Bottom) - src.Top) + "\" preserveAspectRatio=\"none\"><image width=\"" +
-             Num(size->Width) + "\" height=\"" + Num(size->Height) +
-             "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/bmp;base64," + Base64(bmp) +
-             "\"/></svg>\n";
+    Emit("<svg x=\"" + Num(dest.Left) + "\" y=\"" + Num(dest.Top) + "\" width=\"" +
+         Num(double(dest.Right) - dest.Left) + "\" height=\"" + Num(double(dest.Bottom) - dest.Top) +
+         "\" viewBox=\"" + Num(src.Left) + " " + Num(src.Top) + " " + Num(double(src.Right) - src.Left) +
+         " " + Num(double(src.Bottom) - src.Top) + "\" preserveAspectRatio=\"none\"><image width=\"" +
+         Num(size->Width) + "\" height=\"" + Num(size->Height) +
+         "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/bmp;base64," + Base64(bmp) +
+         "\"/></svg>\n");
 }
 
-std::string TSvgCanvas::Document() const {
+void TSvgCanvas::Emit(const std::string& element) {
+    FBody->Stream(0).Bytes(element.data(), element.size());
+}
+
+void TSvgCanvas::WriteDocument(const TByteWriter::TFlush& sink) const {
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                     "width=\"" +
@@ -268,14 +270,23 @@ std::string TSvgCanvas::Document() const {
         s += "</defs>\n";
     }
     s += "<rect width=\"100%\" height=\"100%\" fill=\"" + Hex(FBackground) + "\"/>\n";
-    s += FBody;
-    s += "</svg>\n";
+    auto bytes = [](const std::string& text) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    sink(bytes(s));
+    FBody->CopyTo(0, sink);
+    sink(bytes("</svg>\n"));
+}
+
+std::string TSvgCanvas::Document() const {
+    std::string s;
+    WriteDocument([&s](std::span<const std::uint8_t> chunk) { s.append(chunk.begin(), chunk.end()); });
     return s;
 }
 
 void TSvgCanvas::SaveToFile(const std::string& path) const {
     // The old drawing stays whole when the disk fills up or the program is killed.
-    ReplaceFileBytes(path, Document());
+    ReplaceFile(path, [this](const TByteWriter::TFlush& sink) { WriteDocument(sink); });
 }
 
 } // namespace kavelto

@@ -1,15 +1,18 @@
 #pragma once
 
 // A canvas that writes SVG: the plan of the batch tool, to be looked at in a
-// browser or converted to PNG. Pixels become SVG user units one to one. Xor
+// browser or converted to PNG. Each primitive becomes its element at once; a
+// plan of a million points never exists as one string. Pixels become SVG user units one to one. Xor
 // drawing is drawn as Copy (SVG has no such mode; the plan pages do not use
 // it). Texts ask for "ＭＳ ゴシック" and fall back to IPAGothic and any
 // monospace face, which keep the half-width-is-half-height layout.
 
 #include "core/common/Canvas.h"
+#include "core/document/SpillFile.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kavelto {
@@ -33,10 +36,13 @@ public:
     void StretchDraw(const TCanvasRect& dest, const std::vector<std::uint8_t>& bmp,
                      const TCanvasRect& src) override;
 
-    // The complete SVG document.
+    // The complete SVG document, for a small drawing.
     std::string Document() const;
-    // Writes the document; a file that cannot be written raises the program's
-    // write error with the system's reason.
+    // The document to a sink in chunks.
+    void WriteDocument(const TByteWriter::TFlush& sink) const;
+    // Writes the document through the safe replace: a file already there stays
+    // until the new one is complete; a file that cannot be written raises the
+    // program's write error with the system's reason.
     void SaveToFile(const std::string& path) const;
 
 protected:
@@ -49,7 +55,11 @@ private:
     std::int32_t FWidth;
     std::int32_t FHeight;
     TColor FBackground;
-    std::string FBody;
+    void Emit(const std::string& element);
+
+    // The elements as they are drawn wait in a scratch file, not in memory:
+    // the hatch patterns they use go before them in the document.
+    std::unique_ptr<TSpill> FBody = std::make_unique<TSpill>();
     std::map<std::string, std::string> FPatterns; // id → <pattern> element
 };
 

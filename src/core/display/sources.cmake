@@ -11,6 +11,9 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PlanDetail.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanDetail.h
     ${CMAKE_CURRENT_LIST_DIR}/PlanDraw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanItems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanItems.h
+    ${CMAKE_CURRENT_LIST_DIR}/PlanKind.h
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayout.h
     ${CMAKE_CURRENT_LIST_DIR}/PlanOverlays.cpp

@@ -31,12 +31,7 @@ namespace kavelto {
 class IPrompter;
 class IProgress;
 class TCanvas;
-class TVectorToImage;
 struct TPlanDetail;
-class TCircleParts;
-class TLineParts;
-class TPolyLine;
-class TStringParts;
 struct THaulProblem;
 
 // Index constants of the accessor families.
@@ -541,30 +536,10 @@ public:
 
 private:
     friend class TPlanPainter; // the drawing of one plan page (display/PlanDraw.cpp)
-
-public:
-    // --- DXF export of the plans -------------------------------------------------------
-    // (defined in output/PlanVector.cpp)
-
-    // Clears Item and draws plan Pattern (0..8, the DXF plan types) into it in paper
-    // millimetres: Scale millimetres per metre, LengthFlg the bit set of the distance
-    // classes drawn by pattern 8, NpAreaFlg with the impassable areas. A Scale that is no
-    // positive number or puts a coordinate beyond the doubles raises EDxfScaleError (Item empty).
-    void MeshInputVector(TVectorToImage& Item, std::int32_t Pattern, double Scale, std::int32_t LengthFlg,
-                         bool NpAreaFlg);
-    // Parts added to a layer of the drawing being filled (paper millimetres).
-    TCircleParts& VectorCircle(std::int32_t Layer, TDoublePoint Centre, double Radius);
-    TLineParts& VectorLine(std::int32_t Layer, TDoublePoint Pos1, TDoublePoint Pos2);
-    TStringParts& VectorText(std::int32_t Layer, TDoublePoint Pos, double Height, std::string_view Utf8);
-    // Mesh metres through MeshToPaperPos(Base, Scale).
-    TPolyLine& VectorPolyline(std::int32_t Layer, const std::vector<TDoublePoint>& Points, TDoublePoint Base,
-                              double Scale);
-    // Centroid mark MarkNo (0..4; any other: the adjustment point's) of radius S around Pos.
-    void VectorMark(std::int32_t Layer, TDoublePoint Pos, std::int32_t MarkNo, double S);
+    friend class TPlanItems;   // what every drawing of the plan shows (display/PlanItems.cpp)
 
 private:
-    friend class TPlanVectorizer;          // one export (output/PlanVector.cpp)
-    TVectorToImage* FVectorItem = nullptr; // the drawing being filled; not owned
+    friend class TPlanVectorizer; // the plans for CAD (output/PlanVector.cpp)
 
 private:
     // Sets EditFlg and raises `kind`: the tail of every effective change.

@@ -13,5 +13,6 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RasterImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReplaceFile.h
     ${CMAKE_CURRENT_LIST_DIR}/SolidType.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpillFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XYIndex.cpp
 )

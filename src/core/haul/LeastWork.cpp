@@ -1,12 +1,12 @@
 #include "core/haul/LeastWork.h"
 
 #include <cmath>
-#include <unordered_set>
 
 #include "core/common/Error.h"
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
 #include "core/haul/ExactHaul.h"
+#include "core/haul/HaulPairs.h"
 #include "core/haul/HaulSolver.h"
 #include "core/haul/HaulTables.h"
 
@@ -51,25 +51,6 @@ std::string HaulSearchQuestion(double seconds) {
                         std::int64_t(HaulSearchMinutes(seconds)));
 }
 
-namespace {
-
-std::uint64_t PairKey(std::int32_t cut, std::int32_t fill) {
-    return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
-}
-
-std::unordered_set<std::uint64_t> EntryPairs(const std::vector<TCarryCutData>& cuts,
-                                             const std::vector<TCarryBankData>& fills) {
-    std::unordered_set<std::uint64_t> pairs;
-    for (const TCarryCutData& cut : cuts) {
-        for (const TCarryBankData& fill : fills) {
-            pairs.insert(PairKey(cut.Num, fill.Num));
-        }
-    }
-    return pairs;
-}
-
-} // namespace
-
 // For a plan read from a file: its hauls are the document's, the least work is solved again
 // from the entries and routes that the file keeps with them.
 const THaulLeastWork& TInputData::HaulLeastWork() const {
@@ -80,9 +61,9 @@ const THaulLeastWork& TInputData::HaulLeastWork() const {
     if (FLeastWork.Known) {
         // How far the millimetres can be off depends on the plan the document holds now.
         FLeastWork.ToleranceMm = 0;
-        const std::unordered_set<std::uint64_t> pairs = EntryPairs(FCarryCutList, FCarryBankList);
+        const std::unordered_set<std::uint64_t> pairs = EntryPairKeys(FCarryCutList, FCarryBankList);
         for (const TCarrySoilData& h : FCarryList) {
-            if (pairs.contains(PairKey(h.CNo, h.BNo)) && h.Vol[0] > 0) {
+            if (pairs.contains(CutFillPairKey(h.CNo, h.BNo)) && h.Vol[0] > 0) {
                 FLeastWork.ToleranceMm += h.Vol[0];
             }
         }
@@ -103,15 +84,11 @@ void TInputData::SolveLeastWork() const {
     }
     // Hauls between a cut entry and a fill entry are the assignment's; the others (inside
     // blocks) are the same in every plan.
-    const std::unordered_set<std::uint64_t> pairs = EntryPairs(FCarryCutList, FCarryBankList);
     std::optional<std::int64_t> plan = 0;
-    std::optional<std::int64_t> fixed = 0;
     for (const TCarrySoilData& h : FCarryList) {
         plan = AddWorkMm(plan, h.Vol[0], h.Lng);
-        if (!pairs.contains(PairKey(h.CNo, h.BNo))) {
-            fixed = AddWorkMm(fixed, h.Vol[0], h.Lng);
-        }
     }
+    const std::optional<std::int64_t> fixed = FixedHaulWorkMm(FCarryList, FCarryCutList, FCarryBankList);
     // A plan below the least possible does not belong to these entries (a damaged file).
     if (!plan || !fixed || *plan < *fixed + exact.WorkMm) {
         return;

@@ -3,6 +3,7 @@
 target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CarryCalc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExactHaul.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HaulPairs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LeastWork.cpp

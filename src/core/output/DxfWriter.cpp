@@ -8,6 +8,7 @@
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/document/ReplaceFile.h"
+#include "core/document/SpillFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -635,7 +636,7 @@ private:
     TByteWriter& W;
 };
 
-double HeaderValue(const TDXFToImage& d, THeaderValue v) {
+double HeaderValue(const TCadCanvas& d, THeaderValue v) {
     switch (v) {
     case THeaderValue::BaseX:
         return d.BasePos.x;
@@ -676,7 +677,7 @@ void WriteGroups(TDxfOut& o, const TGroup (&groups)[N]) {
     o.Groups(groups, groups + N);
 }
 
-void WriteHeader(TDxfOut& o, const TDXFToImage& d) {
+void WriteHeader(TDxfOut& o, const TCadCanvas& d) {
     o.Group(0, "SECTION");
     o.Group(2, "HEADER");
     for (const THeaderGroup& g : kHeader) {
@@ -694,7 +695,7 @@ void BeginTable(TDxfOut& o, const char* name, const char* count) {
     o.Group(70, count);
 }
 
-void WriteTables(TDxfOut& o, const TDXFToImage& d, const std::vector<std::string>& layerNames) {
+void WriteTables(TDxfOut& o, const TCadCanvas& d, const std::vector<std::string>& layerNames) {
     o.Group(0, "SECTION");
     o.Group(2, "TABLES");
 
@@ -757,6 +758,25 @@ void WriteTables(TDxfOut& o, const TDXFToImage& d, const std::vector<std::string
     o.Group(0, "ENDTAB");
 
     o.Group(0, "ENDSEC");
+}
+
+// Everything before the entities: the header, the tables and the blocks, and
+// the opening of the entities section.
+void WriteUpToEntities(TDxfOut& o, const TCadCanvas& d, const std::vector<std::string>& layerNames) {
+    WriteHeader(o, d);
+    WriteTables(o, d, layerNames);
+    o.Group(0, "SECTION");
+    o.Group(2, "BLOCKS");
+    WriteGroups(o, kBlocks);
+    o.Group(0, "ENDSEC");
+
+    o.Group(0, "SECTION");
+    o.Group(2, "ENTITIES");
+}
+
+void WriteEnd(TDxfOut& o) {
+    o.Group(0, "ENDSEC");
+    o.Group(0, "EOF");
 }
 
 void WriteEntity(TDxfOut& o, const TBaseParts& part, const std::string& layer, std::int32_t layerPen) {
@@ -857,39 +877,98 @@ void WriteEntity(TDxfOut& o, const TBaseParts& part, const std::string& layer, s
     }
 }
 
+// Each layer name in the file's code page, once.
+std::vector<std::string> FileLayerNames(const TCadCanvas& d) {
+    std::vector<std::string> names;
+    names.reserve(std::size_t(d.LayerCount()));
+    for (std::int32_t i = 0; i < d.LayerCount(); ++i)
+        names.push_back(Utf8ToSjis(d.LayerName(i)));
+    return names;
+}
+
 } // namespace
 
-void TDXFToImage::WriteDXF(const TByteWriter::TFlush& Sink) const {
+void WriteDxf(const TCadDrawing& Drawing, const TByteWriter::TFlush& Sink) {
     TByteWriter w(Sink);
     TDxfOut o(w);
-    // Each layer name in the file's code page, once.
-    std::vector<std::string> layerNames;
-    layerNames.reserve(std::size_t(LayerCount()));
-    for (std::int32_t i = 0; i < LayerCount(); ++i)
-        layerNames.push_back(Utf8ToSjis(LayerName(i)));
-
-    WriteHeader(o, *this);
-    WriteTables(o, *this, layerNames);
-    o.Group(0, "SECTION");
-    o.Group(2, "BLOCKS");
-    WriteGroups(o, kBlocks);
-    o.Group(0, "ENDSEC");
-
-    o.Group(0, "SECTION");
-    o.Group(2, "ENTITIES");
-    for (std::int32_t i = 0; i < LayerCount(); ++i) {
-        const std::int32_t pen = LayerPenNum(i);
-        for (const auto& part : LayerParts(i))
+    const std::vector<std::string> layerNames = FileLayerNames(Drawing);
+    WriteUpToEntities(o, Drawing, layerNames);
+    for (std::int32_t i = 0; i < Drawing.LayerCount(); ++i) {
+        const std::int32_t pen = Drawing.LayerPenNum(i);
+        for (const auto& part : Drawing.LayerParts(i))
             WriteEntity(o, *part, layerNames[std::size_t(i)], pen);
     }
-    o.Group(0, "ENDSEC");
-    o.Group(0, "EOF");
+    WriteEnd(o);
     w.Finish();
 }
 
-void TDXFToImage::SaveToDXF(const std::string& FileName) {
-    ReplaceFile(FileName, [this](const TByteWriter::TFlush& sink) { WriteDXF(sink); });
-    FFileName = FileName;
+void SaveDxf(const TCadDrawing& Drawing, const std::string& FileName) {
+    ReplaceFile(FileName, [&Drawing](const TByteWriter::TFlush& sink) { WriteDxf(Drawing, sink); });
+}
+
+// --- the drawing written as it is drawn --------------------------------------------------
+
+struct TDxfStream::TState {
+    TSpill Spill;
+    std::vector<std::string> LayerNames; // CP932, as far as parts have come
+    double MinX = 1e99;
+    double MinY = 1e99;
+    double MaxX = -1e99;
+    double MaxY = -1e99;
+    std::size_t Parts = 0;
+};
+
+TDxfStream::TDxfStream() : F(std::make_unique<TState>()) {}
+
+TDxfStream::~TDxfStream() = default;
+
+void TDxfStream::Put(std::unique_ptr<TBaseParts> Parts) {
+    TVDoublePoint lo;
+    TVDoublePoint hi;
+    Parts->GetArea(lo, hi);
+    F->MinX = std::min(F->MinX, lo.x);
+    F->MinY = std::min(F->MinY, lo.y);
+    F->MaxX = std::max(F->MaxX, hi.x);
+    F->MaxY = std::max(F->MaxY, hi.y);
+
+    const std::int32_t layer = Parts->LayerNum();
+    while (std::int32_t(F->LayerNames.size()) <= layer)
+        F->LayerNames.push_back(Utf8ToSjis(LayerName(std::int32_t(F->LayerNames.size()))));
+    TDxfOut o(F->Spill.Stream(std::size_t(layer)));
+    WriteEntity(o, *Parts, F->LayerNames[std::size_t(layer)], LayerPenNum(layer));
+    ++F->Parts;
+}
+
+std::size_t TDxfStream::PartsCount() const {
+    return F->Parts;
+}
+
+void TDxfStream::AreaAllReset() {
+    ExtMin.x = F->MinX;
+    ExtMin.y = F->MinY;
+    ExtMax.x = F->MaxX;
+    ExtMax.y = F->MaxY;
+}
+
+void TDxfStream::ClearAll() {
+    TCadCanvas::ClearAll();
+    F = std::make_unique<TState>();
+}
+
+void TDxfStream::Finish(const TByteWriter::TFlush& Sink) {
+    AreaAllReset();
+    {
+        TByteWriter w(Sink);
+        TDxfOut o(w);
+        WriteUpToEntities(o, *this, FileLayerNames(*this));
+        w.Finish();
+    }
+    for (std::int32_t i = 0; i < LayerCount(); ++i)
+        F->Spill.CopyTo(std::size_t(i), Sink);
+    TByteWriter w(Sink);
+    TDxfOut o(w);
+    WriteEnd(o);
+    w.Finish();
 }
 
 } // namespace kavelto

@@ -1,6 +1,6 @@
 #pragma once
 
-// The vector drawing written as a DXF file of release 12 ("AC1009"), the form
+// The plans for CAD written as a DXF file of release 12 ("AC1009"), the form
 // every CAD program on the sites reads. The file is a fixed template (header
 // variables, line types, a dimension style, the text style and the two
 // standard blocks) around the layers and entities of the drawing:
@@ -14,8 +14,9 @@
 
 #include "core/common/Error.h"
 #include "core/document/ProjectFileStream.h"
-#include "core/output/VectorToImage.h"
+#include "core/output/CadDrawing.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,25 +31,39 @@ public:
     EDxfScaleError() : EKaveltoError(std::string(kDxfScaleErrorText)) {}
 };
 
-class TDXFToImage : public TVectorToImage {
+// A drawing kept in memory, as DXF to a sink in chunks, or to a file: the
+// previous file is replaced only once the new one is complete on disk; on
+// failure it stays as it was and the error carries the system's reason. A
+// coordinate that is not a finite number raises EDxfScaleError and writes
+// nothing.
+void WriteDxf(const TCadDrawing& Drawing, const TByteWriter::TFlush& Sink);
+void SaveDxf(const TCadDrawing& Drawing, const std::string& FileName);
+
+// The canvas that writes the DXF as the plan is drawn: each part becomes its
+// entity at once and waits, as bytes in a scratch file, for the rest of its
+// layer (the file lists the entities layer by layer); the header, which needs
+// the extents of the whole drawing, and the tables, which need every layer,
+// are written by Finish, followed by the entities. Memory stays small however
+// large the plan: a part is gone once written. Parts cannot be changed after
+// they are added. A coordinate that is not finite raises EDxfScaleError.
+class TDxfStream final : public TCadCanvas {
 public:
-    // Factor of the line types' dash lengths (times BaseScale).
-    double LineScale = 1;
+    TDxfStream();
+    ~TDxfStream() override;
 
-    // The file last written by SaveToDXF.
-    const std::string& FileName() const { return FFileName; }
+    void ClearAll() override;
+    void AreaAllReset() override;
+    // The whole file to the sink, in chunks.
+    void Finish(const TByteWriter::TFlush& Sink);
+    // The parts written so far.
+    std::size_t PartsCount() const;
 
-    // Writes the drawing to a file. The previous file is replaced only once
-    // the new one is complete on disk; on failure it stays as it was and the
-    // error carries the system's reason. A coordinate that is not a finite
-    // number raises EDxfScaleError and writes nothing.
-    void SaveToDXF(const std::string& FileName);
-
-    // The same bytes to a sink, in chunks.
-    void WriteDXF(const TByteWriter::TFlush& Sink) const;
+protected:
+    void Put(std::unique_ptr<TBaseParts> Parts) override;
 
 private:
-    std::string FFileName;
+    struct TState;
+    std::unique_ptr<TState> F;
 };
 
 } // namespace kavelto

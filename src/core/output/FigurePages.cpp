@@ -11,6 +11,7 @@
 #include "core/common/Rounding.h"
 #include "core/common/Text.h"
 #include "core/display/DepthMap.h"
+#include "core/display/PlanKind.h"
 #include "core/display/PlanOverlays.h"
 #include "core/document/DataUnit.h"
 #include "core/output/ReportDocument.h"
@@ -93,31 +94,38 @@ void DrawPlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthCl
               const TFigureFit& fit) {
     const double k = fit.Scale;
     const TDoublePoint b = fit.Base;
+    // The figures print the plan kinds of the same names; the mesh and block
+    // volume figures leave the impassable areas out.
+    std::int32_t lengthFlg = -1;
+    TPlanKind kind;
     switch (id) {
     case TPrintoutId::MeshInputFigure:
-        doc.MeshInputDraw(c, 0, k, b, false);
+        kind = TPlanKind::MeshInput;
+        npArea = false;
         break;
     case TPrintoutId::MeshVolumeFigure:
-        doc.MeshInputDraw(c, 1, k, b, false);
+        kind = TPlanKind::MeshVolume;
+        npArea = false;
         break;
     case TPrintoutId::BlockVolumeFigure:
-        doc.BlockCalcOutDraw(c, 0, k, b, false, false, false, -1);
+        kind = TPlanKind::BlockVolume;
+        npArea = false;
         break;
     case TPrintoutId::BlockCentroidFigure:
-        doc.BlockCalcOutDraw(c, 1, k, b, npArea, false, false, -1);
+        kind = TPlanKind::BlockCentroid;
         break;
     case TPrintoutId::InBlockHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, false, -1);
+        kind = TPlanKind::InBlockHaul;
         break;
     case TPrintoutId::OutBlockHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, false, true, -1);
+        kind = TPlanKind::OutBlockHaul;
         break;
     case TPrintoutId::AllHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, true, -1);
+        kind = TPlanKind::AllHaul;
         break;
     case TPrintoutId::ClassHaulFigure:
-        doc.BlockCalcOutDraw(c, 2, k, b, npArea, true, true,
-                             lengthClass >= 0 && lengthClass < 31 ? std::int32_t(1) << lengthClass : 0);
+        kind = TPlanKind::ClassHaul;
+        lengthFlg = lengthClass >= 0 && lengthClass < 31 ? std::int32_t(1) << lengthClass : 0;
         break;
     case TPrintoutId::DepthMapFigure: {
         // Every mesh on paper, edged in its own colour so that no hairline shows between
@@ -125,12 +133,14 @@ void DrawPlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthCl
         TDepthMapLook look;
         look.Outline = true;
         DrawDepthMap(c, doc, TDepthMap(doc), k, b, look);
-        doc.MeshInputDraw(c, 3, k, b, false);
+        kind = TPlanKind::DepthMap;
+        npArea = false;
         break;
     }
     default:
-        break;
+        return;
     }
+    DrawPlanKind(doc, c, kind, k, b, npArea, lengthFlg);
 }
 
 using TBmpBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
@@ -258,17 +268,23 @@ void TitleBlockText(TCanvas& c, std::int32_t x, std::int32_t y, const std::strin
     LegendText(c, x, y + (kFont - height) / 2, text, height);
 }
 
+// The plan of a figure w × h with its scale bar and north arrow, the same whether it is
+// recorded at once or painted when its page is printed.
+void DrawFigurePlan(TInputData& doc, TCanvas& c, TPrintoutId id, std::int32_t lengthClass, bool npArea,
+                    const TFigureFit& fit, std::int32_t w, std::int32_t h) {
+    const TPickFlagsOff pickOff(doc);
+    DrawPlan(doc, c, id, lengthClass, npArea, fit);
+    // Every sheet says its scale and where north is (tenths of a millimetre).
+    DrawPlanOverlays(c, doc, std::abs(doc.RasterScale() * fit.Scale), {0, 0, w, h}, {30, 40, 600, 60});
+}
+
 } // namespace
 
 std::shared_ptr<TReportImage> MakeFigure(TInputData& doc, TPrintoutId id, std::int32_t lengthClass,
                                          const TFigureOptions& options, std::int32_t w, std::int32_t h) {
     TFigureFit fit;
     auto image = FigureFrame(doc, id, lengthClass, options, w, h, BackgroundBytes(doc, options), fit);
-    const TPickFlagsOff pickOff(doc);
-    DrawPlan(doc, image->Drawing, id, lengthClass, options.NPArea, fit);
-    // Every sheet says its scale and where north is (tenths of a millimetre).
-    DrawPlanOverlays(image->Drawing, doc, std::abs(doc.RasterScale() * fit.Scale),
-                     {0, 0, image->Width, image->Height}, {30, 40, 600, 60});
+    DrawFigurePlan(doc, image->Drawing, id, lengthClass, options.NPArea, fit, image->Width, image->Height);
     return image;
 }
 
@@ -414,9 +430,10 @@ void BuildFigurePages(TPageDocument& pages, TInputData& doc, std::span<const TPr
         TFigureFit fit;
         auto figure = FigureFrame(doc, id, lengthClass, options, w, planHeight, bmp, fit);
         const bool npArea = options.NPArea;
-        figure->Paint = [d, id, lengthClass, npArea, fit](TCanvas& c) {
-            const TPickFlagsOff pickOff(*d);
-            DrawPlan(*d, c, id, lengthClass, npArea, fit);
+        const std::int32_t fw = figure->Width;
+        const std::int32_t fh = figure->Height;
+        figure->Paint = [d, id, lengthClass, npArea, fit, fw, fh](TCanvas& c) {
+            DrawFigurePlan(*d, c, id, lengthClass, npArea, fit, fw, fh);
         };
         pages.Draw(std::move(figure), {0, 0, w, planHeight});
         pages.Draw(MakeLegend(doc, id, options), {0, h - kLegendHeight, kLegendWidth, h});

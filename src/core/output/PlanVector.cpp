@@ -15,11 +15,13 @@
 #include "core/display/Arrowhead.h"
 #include "core/display/DepthMap.h"
 #include "core/display/LabelLayout.h"
+#include "core/display/PlanItems.h"
 #include "core/display/PlanLayout.h"
 #include "core/document/DataUnit.h"
+#include "core/document/ReplaceFile.h"
+#include "core/output/CadDrawing.h"
 #include "core/output/DxfWriter.h"
 #include "core/output/PlanGrid.h"
-#include "core/output/VectorToImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,23 +80,12 @@ std::int32_t DecimalDigits(std::int32_t n) {
     return digits;
 }
 
-// The block grid's offset: the remainder of truncating division, 0 for a
-// block size that divides nothing (0, or -1 which would overflow).
-std::int32_t GridOffset(std::int32_t point, std::int32_t size) {
-    return size == 0 || size == -1 ? 0 : point % size;
-}
-
-std::string HaulLabelTail(const TCarrySoilData& h) {
-    return " L=" + FormatNumber("%7.3f", h.Lng) + "m V=" + FormatNumber("%.0n", h.Vol[0]);
-}
-
-// The cut/fill map's plan and the sizes of its legend on paper (millimetres).
 // Width of a half-width column of a DXF text against its height, as CAD
 // fonts set it (somewhat wider than the screen's gothic): the boxes that keep
 // the haul labels apart count with it.
 constexpr double kDxfColumnWidth = 0.6;
 
-constexpr std::int32_t kDepthMapPattern = 9;
+// The sizes of the cut/fill map's legend on paper (millimetres).
 constexpr double kDepthLegendGap = 10;
 constexpr double kDepthLegendText = 3;
 constexpr double kDepthLegendRow = 5;
@@ -126,13 +117,14 @@ std::int32_t DxfDepthPen(const TDepthScale& scale, std::int32_t cls) {
 // One export: the document, the drawing, and what the plan works out once.
 class TPlanVectorizer {
 public:
-    TPlanVectorizer(TInputData& doc, TVectorToImage& item, std::int32_t pattern, double scale,
+    TPlanVectorizer(TInputData& doc, TCadCanvas& item, std::int32_t pattern, double scale,
                     std::int32_t lengthFlg, bool npArea)
         : D(doc), V(item), FPattern(pattern), S(scale), FLengthFlg(lengthFlg), FNpArea(npArea) {}
 
     void Run();
 
 private:
+    bool Is(TPlanKind kind) const { return FPattern == std::int32_t(kind); }
     // Mesh metres on paper.
     TDoublePoint P(double x, double y) const { return D.MeshToPaperPos(x, y, FBase, S); }
     // The block plans (3 to 8) draw the grid dotted around blocks; the mesh plans and the
@@ -146,12 +138,20 @@ private:
     void Text(std::int32_t layer, TDoublePoint paper, double height, const std::string& utf8) {
         // A line with nothing in it would be an empty entity in CAD.
         if (!utf8.empty())
-            D.VectorText(layer, paper, height, utf8);
+            TextPart(layer, paper, height, utf8);
     }
+
+    // The parts, on paper.
+    void Circle(std::int32_t layer, TDoublePoint centre, double radius);
+    void LinePart(std::int32_t layer, TDoublePoint a, TDoublePoint b, TPenStyle style = TPenStyle::Solid);
+    void TextPart(std::int32_t layer, TDoublePoint pos, double height, std::string_view utf8);
+    // Mesh metres on paper.
+    void Polyline(std::int32_t layer, const std::vector<TDoublePoint>& points);
+    void Mark(std::int32_t layer, TDoublePoint pos, std::int32_t markNo, double s);
 
     void Grid();
     void GridLine(std::int32_t layer, TDoublePoint a, TDoublePoint b, TPenStyle style) {
-        D.VectorLine(layer, P(a), P(b)).Pen.Style = style;
+        LinePart(layer, P(a), P(b), style);
     }
     void AxisNumbers(const TPlanGrid& grid);
     void Areas();
@@ -159,7 +159,7 @@ private:
     void MeshCentroids();
     void BlockValues();
     void BlockCentroids();
-    void Hauls(std::int32_t largestBlock, double v, double t, double u);
+    void Hauls(double v, double t, double u);
     void DepthLayers();
     void DepthFills();
     void DepthLegend();
@@ -175,7 +175,7 @@ private:
     }
 
     TInputData& D;
-    TVectorToImage& V;
+    TCadCanvas& V;
     std::int32_t FPattern;
     double S;
     std::int32_t FLengthFlg;
@@ -186,6 +186,7 @@ private:
     double FSpan = 0;
     TDoublePoint FBase;
     double FE = 0; // grid extension in meshes
+    TBlockFrame FFrame;
     std::int32_t FSizeX = 0;
     std::int32_t FSizeY = 0;
     double FOx = 0;
@@ -245,16 +246,17 @@ void TPlanVectorizer::Run() {
     }
     FBase = {base.X * FSpan, base.Y * FSpan};
 
-    FSizeX = D.BlockXSize();
-    FSizeY = D.BlockYSize();
-    FOx = GridOffset(D.BlockXPoint(), FSizeX);
-    FOy = GridOffset(D.BlockYPoint(), FSizeY);
-    const bool xAcross = D.ArrowStyle() == 0;
-    FBw = FSpan * (xAcross ? FSizeX : FSizeY);
-    FBh = FSpan * (xAcross ? FSizeY : FSizeX);
+    const TBlockFrame frame = TPlanItems::BlockFrame(D);
+    FFrame = frame;
+    FSizeX = frame.SizeX;
+    FSizeY = frame.SizeY;
+    FOx = frame.OffsetX;
+    FOy = frame.OffsetY;
+    FBw = frame.Width;
+    FBh = frame.Height;
 
     V.ClearAll();
-    if (FPattern == kDepthMapPattern)
+    if (Is(TPlanKind::DepthMap))
         DepthLayers();
     for (std::size_t i = 0; i < kDxfPlanLayers.size(); ++i)
         FLayer[i] = V.CreateLayer(kDxfPlanLayers[i].Name, kDxfPlanLayers[i].Pen);
@@ -281,7 +283,7 @@ void TPlanVectorizer::Run() {
     case 3:
         BlockValues();
         break;
-    case kDepthMapPattern:
+    case std::int32_t(TPlanKind::DepthMap):
         DepthFills();
         DepthLegend();
         break;
@@ -349,15 +351,15 @@ void TPlanVectorizer::AxisNumbers(const TPlanGrid& grid) {
         const std::string text = FormatNumber("%d", c.Line);
         const double w = TextColumns(text) * 0.125;
         const double x = (double(c.Line) + place.ColumnX.At(w)) * span;
-        D.VectorText(FLayer[lyNumber], P(x, (double(c.From) - e + place.TopY.At(w)) * span), height, text);
-        D.VectorText(FLayer[lyNumber], P(x, (double(c.To) + e + place.BottomY.At(w)) * span), height, text);
+        TextPart(FLayer[lyNumber], P(x, (double(c.From) - e + place.TopY.At(w)) * span), height, text);
+        TextPart(FLayer[lyNumber], P(x, (double(c.To) + e + place.BottomY.At(w)) * span), height, text);
     }
     for (const TGridRun& r : grid.Rows) {
         const std::string text = FormatNumber("%d", r.Line);
         const double w = TextColumns(text) * 0.125;
         const double y = (double(r.Line) + place.RowY.At(w)) * span;
-        D.VectorText(FLayer[lyNumber], P((double(r.From) - e + place.LeftX.At(w)) * span, y), height, text);
-        D.VectorText(FLayer[lyNumber], P((double(r.To) + e + place.RightX.At(w)) * span, y), height, text);
+        TextPart(FLayer[lyNumber], P((double(r.From) - e + place.LeftX.At(w)) * span, y), height, text);
+        TextPart(FLayer[lyNumber], P((double(r.To) + e + place.RightX.At(w)) * span, y), height, text);
     }
 }
 
@@ -368,7 +370,7 @@ void TPlanVectorizer::Areas() {
             continue;
         std::vector<TDoublePoint> ring = area.Points;
         ring.push_back(area.Points.front());
-        D.VectorPolyline(layer, ring, FBase, S);
+        Polyline(layer, ring);
     }
 }
 
@@ -388,17 +390,12 @@ void TPlanVectorizer::MeshValues() {
     const double l = Metres(D.MeshPointSize()) / 2;
     const double radius = Size(D.MeshPointSize()) / 2;
     const double height = 0.9 * Size(t);
-    std::int32_t base = D.MeshValueBase();
-    if (d == 1 && D.CalcType() != 0)
-        base = 0;
-    if (base < 0 || base > 3)
-        base = 0;
-    const std::int32_t q = 10 * base + FCode;
+    const std::int32_t q = TPlanItems::MeshValueKey(D, d, FCode);
     const bool marks = D.MeshPointPloted() && (d == 0 || D.CalcType() == 0);
 
     auto point = [&](TDoublePoint at, const std::vector<std::string>& lines) {
         if (marks)
-            D.VectorCircle(FLayer[lyInfo], P(at), radius);
+            Circle(FLayer[lyInfo], P(at), radius);
         const auto n = static_cast<std::int32_t>(lines.size());
         for (std::int32_t j = 0; j < n; ++j) {
             const std::string& line = lines[std::size_t(j)];
@@ -443,13 +440,13 @@ void TPlanVectorizer::MeshCentroids() {
     for (const TGridCalcData& m : D.FGridCalcList) {
         if (m.CV[1][0] >= 1) {
             const TDoublePoint p = P(m.CXj, m.CYj);
-            D.VectorMark(FLayer[lyCut], p, D.MeshCutMarkNo(), s);
-            CentroidLabel(FLayer[lyCut], p, s, t, FormatNumber("CV=%.0n", m.CV[1][0]));
+            Mark(FLayer[lyCut], p, D.MeshCutMarkNo(), s);
+            CentroidLabel(FLayer[lyCut], p, s, t, TPlanItems::CutLabel(m.CV[1][0]));
         }
         if (m.BV[1] >= 1) {
             const TDoublePoint p = P(m.BXj, m.BYj);
-            D.VectorMark(FLayer[lyFill], p, D.MeshBankMarkNo(), s);
-            CentroidLabel(FLayer[lyFill], p, s, t, FormatNumber("BV=%.0n", m.BV[1]));
+            Mark(FLayer[lyFill], p, D.MeshBankMarkNo(), s);
+            CentroidLabel(FLayer[lyFill], p, s, t, TPlanItems::FillLabel(m.BV[1]));
         }
     }
 }
@@ -478,7 +475,7 @@ void TPlanVectorizer::BlockValues() {
     std::unordered_set<std::int32_t> numbers;
     for (const TBlockCalcData& b : D.FBlockCalcList) {
         numbers.insert(b.Num);
-        const TDoublePoint corner{b.X * FSpan * FSizeX + FOx * FSpan, b.Y * FSpan * FSizeY + FOy * FSpan};
+        const TDoublePoint corner = FFrame.Corner(b, FSpan);
         if (D.BlockNoPloted())
             BlockNumber(corner, b.Num, k, u, v);
         const std::vector<std::string> lines = D.BlockResultLines(b);
@@ -510,7 +507,7 @@ void TPlanVectorizer::BlockValues() {
 }
 
 void TPlanVectorizer::BlockCentroids() {
-    if (FPattern == 8) {
+    if (Is(TPlanKind::ClassHaul)) {
         // One layer per distance class; CreateLayer keeps two classes of the same name apart.
         for (std::int32_t i = 0; i < D.LengthGroupCount(); ++i) {
             const std::int32_t layer =
@@ -540,51 +537,44 @@ void TPlanVectorizer::BlockCentroids() {
     const double s = Size(D.BlockBalancePointSize()) / 2;
     const std::int32_t k = D.DrawableViewItemCount(2);
 
-    std::int32_t largest = 0;
     std::int32_t lastMarkLayer = FLayer[lyCut];
     for (const TBlockCalcData& b : D.FBlockCalcList) {
-        largest = std::max(largest, b.Num);
-        const TDoublePoint corner{b.X * FSpan * FSizeX + FOx * FSpan, b.Y * FSpan * FSizeY + FOy * FSpan};
+        const TDoublePoint corner = FFrame.Corner(b, FSpan);
         if (numbers)
             BlockNumber(corner, b.Num, k, u, v);
         if (b.CV[0] >= 1) {
             const TDoublePoint p = P(b.CXj, b.CYj);
-            D.VectorMark(FLayer[lyCut], p, D.BlockCutMarkNo(), s);
+            Mark(FLayer[lyCut], p, D.BlockCutMarkNo(), s);
             lastMarkLayer = FLayer[lyCut];
-            if (FPattern == 4)
-                CentroidLabel(FLayer[lyCut], p, s, t, FormatNumber("CV=%.0n", b.CV[0]));
+            if (Is(TPlanKind::BlockCentroid))
+                CentroidLabel(FLayer[lyCut], p, s, t, TPlanItems::CutLabel(b.CV[0]));
         }
         if (b.BV >= 1) {
             const TDoublePoint p = P(b.BXj, b.BYj);
-            D.VectorMark(FLayer[lyFill], p, D.BlockBankMarkNo(), s);
+            Mark(FLayer[lyFill], p, D.BlockBankMarkNo(), s);
             lastMarkLayer = FLayer[lyFill];
-            if (FPattern == 4)
-                CentroidLabel(FLayer[lyFill], p, s, t, FormatNumber("BV=%.0n", b.BV));
+            if (Is(TPlanKind::BlockCentroid))
+                CentroidLabel(FLayer[lyFill], p, s, t, TPlanItems::FillLabel(b.BV));
         }
     }
     if (FPattern < 5)
         return;
     if (D.BlockControlPosX() < kPlacedLimit && D.BlockControlPosY() < kPlacedLimit && D.BlockAutoEdit())
-        D.VectorMark(lastMarkLayer, P(D.BlockControlPosX(), D.BlockControlPosY()), -1, s);
+        Mark(lastMarkLayer, P(D.BlockControlPosX(), D.BlockControlPosY()), -1, s);
 
-    Hauls(largest, v, t, u);
+    Hauls(v, t, u);
 }
 
 // v, t: heights of the block numbers and labels on paper; u: the label height in metres.
-void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, double u) {
-    const bool inside = (FPattern == 5 || FPattern == 7 || FPattern == 8) && D.GetPhase(4);
-    const bool between = (FPattern == 6 || FPattern == 7 || FPattern == 8) && D.GetPhase(6);
+void TPlanVectorizer::Hauls(double v, double t, double u) {
+    const bool all = Is(TPlanKind::AllHaul) || Is(TPlanKind::ClassHaul);
+    const bool inside = (Is(TPlanKind::InBlockHaul) || all) && D.GetPhase(4);
+    const bool between = (Is(TPlanKind::OutBlockHaul) || all) && D.GetPhase(6);
     if (!inside && !between)
         return;
 
     const double a = FE * FSpan;
     const std::int32_t key = FCode + 10;
-    const std::int32_t classes = D.LengthGroupCount();
-
-    // Labels of one block go on successive lines; all adjustment-point labels
-    // share counter 0. A haul may name a block beyond the largest computed one:
-    // the counters grow for it.
-    std::vector<std::int32_t> counters(std::size_t(std::max(largestBlock, 0)) + 1, 0);
     // The labels are written once every line is: each then finds a place
     // clear of the others, stacked further at its block or beside its own
     // line with a leader to it. None is dropped.
@@ -597,46 +587,21 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
     std::vector<TLabelText> texts;
     std::vector<std::vector<TDoublePoint>> paperLines;
     const double height = 0.9 * t;
-    auto label = [&](std::int32_t layer, std::int32_t n, TDoublePoint stored, const std::string& text) {
-        const TDoublePoint corner = n < 0 ? stored : D.BlockLabelCorner(n);
-        const auto slot = static_cast<std::size_t>(std::max(n, 0));
-        if (slot >= counters.size())
-            counters.resize(slot + 1, 0);
-        const std::int32_t j = counters[slot]++;
-        const TDoublePoint p = P(BlockTextPos(key, corner, j, 0, u, 0, a, FBw, FBh));
-        const TDoublePoint next = P(BlockTextPos(key, corner, j + 1, 0, u, 0, a, FBw, FBh));
-        // Past the block number written at the same corner.
-        const double g = DecimalDigits(std::max(n, 1));
-        TLineLabel l;
-        l.Corner = {p.X + (g + 0.1) * v * 0.5 + 0.1 * v, p.Y - t};
-        l.Width = TextColumns(text) * height * kDxfColumnWidth;
-        l.Height = height;
-        l.StackStep = {next.X - p.X, next.Y - p.Y};
-        boxes.push_back(l);
-        texts.push_back({layer, text, paperLines.size() - 1});
-    };
 
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool insidePass = pass == 0;
-        for (const TCarrySoilData& h : D.FCarryList) {
-            const bool isInside = h.CNo == h.BNo;
-            if (isInside != insidePass || (isInside && !inside) || (!isInside && !between))
-                continue;
-            const std::int32_t no = D.LengthGroupIndex(h.Lng);
-            if (FLengthFlg >= 0 && no >= 0 && (no >= 31 || ((FLengthFlg >> no) & 1) == 0))
-                continue;
+    const bool byClass = Is(TPlanKind::ClassHaul);
+    THaulLabels labels(D);
+    std::vector<THaulLabel> haulLabels;
+    TPlanItems::ForEachHaul(
+        D, inside, between, byClass, FLengthFlg, [&](const TCarrySoilData& h, std::int32_t no) {
             std::int32_t layer = FHaulLayer;
-            if (FPattern == 8 && no >= 0) {
-                // Longer than every class: no class to be shown in, as on the screen.
-                if (no >= classes)
-                    continue;
+            if (byClass && no >= 0) {
                 layer = FFirstClassLayer + no;
             } else if (layer < 0) {
                 // Without any distance class the plan by class still shows every haul.
                 FHaulLayer = V.CreateLayer(kDxfHaulLayer.Name, kDxfHaulLayer.Pen);
                 layer = FHaulLayer;
             }
-            D.VectorPolyline(layer, h.LineList, FBase, S);
+            Polyline(layer, h.LineList);
             std::vector<TDoublePoint>& line = paperLines.emplace_back();
             line.reserve(h.LineList.size());
             for (const TDoublePoint& m : h.LineList)
@@ -644,15 +609,21 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
             // Which way the earth goes: a filled head at the fill end.
             if (const auto head = Arrowhead(line, kArrowLengthPerLabel * t))
                 Solid(layer, {(*head)[0], (*head)[1], (*head)[2], (*head)[2]});
-            const std::string tail = HaulLabelTail(h);
-            if (isInside) {
-                label(layer, h.CNo, h.CPos(), "ブロック内" + tail);
-            } else {
-                label(layer, h.CNo, h.CPos(), "搬出先 " + BlockLabelName(h.BNo) + tail);
-                label(layer, h.BNo, h.BPos(), "搬入元 " + BlockLabelName(h.CNo) + tail);
+            TPlanItems::HaulLabelsOf(h, labels, haulLabels);
+            for (const THaulLabel& l : haulLabels) {
+                const TDoublePoint p = P(BlockTextPos(key, l.Corner, l.Line, 0, u, 0, a, FBw, FBh));
+                const TDoublePoint next = P(BlockTextPos(key, l.Corner, l.Line + 1, 0, u, 0, a, FBw, FBh));
+                // Past the block number written at the same corner.
+                const double g = DecimalDigits(std::max(l.Block, 1));
+                TLineLabel box;
+                box.Corner = {p.X + (g + 0.1) * v * 0.5 + 0.1 * v, p.Y - t};
+                box.Width = TextColumns(l.Text) * height * kDxfColumnWidth;
+                box.Height = height;
+                box.StackStep = {next.X - p.X, next.Y - p.Y};
+                boxes.push_back(box);
+                texts.push_back({layer, l.Text, paperLines.size() - 1});
             }
-        }
-    }
+        });
     for (std::size_t i = 0; i < boxes.size(); ++i)
         boxes[i].Line = &paperLines[texts[i].Line];
     TLabelSpace space(height);
@@ -660,7 +631,7 @@ void TPlanVectorizer::Hauls(std::int32_t largestBlock, double v, double t, doubl
     for (std::size_t i = 0; i < places.size(); ++i) {
         const TLinePlace& pl = places[i];
         if (pl.Leader)
-            D.VectorLine(texts[i].Layer, pl.LeaderFrom, pl.LeaderTo);
+            LinePart(texts[i].Layer, pl.LeaderFrom, pl.LeaderTo);
         Text(texts[i].Layer, pl.Corner, height, texts[i].Text);
     }
 }
@@ -676,10 +647,10 @@ void TPlanVectorizer::DepthLayers() {
 }
 
 void TPlanVectorizer::Solid(std::int32_t layer, const std::array<TDoublePoint, 4>& paper) {
-    auto part = std::make_unique<TSolidParts>(V);
+    auto part = std::make_unique<TSolidParts>();
     for (std::size_t i = 0; i < 4; ++i)
         part->Corners[i] = {paper[i].X, paper[i].Y, 0, 0};
-    V.AddParts(layer, std::move(part));
+    V.Add(layer, std::move(part));
 }
 
 // Each mesh on the layer of its class; neighbours of one class along a row as one solid.
@@ -731,27 +702,7 @@ void TPlanVectorizer::DepthLegend() {
     Text(layer, {wordX, first - (n + 1) * r - n * r / 2 - h / 2}, h, "切土");
 }
 
-// --- operations of the document ---------------------------------------------------------
-
 namespace {
-
-// The document knows the drawing only while it fills it.
-class TVectorItemScope {
-public:
-    TVectorItemScope(TVectorToImage*& slot, TVectorToImage& item) : FSlot(slot) { FSlot = &item; }
-    ~TVectorItemScope() { FSlot = nullptr; }
-    TVectorItemScope(const TVectorItemScope&) = delete;
-    TVectorItemScope& operator=(const TVectorItemScope&) = delete;
-
-private:
-    TVectorToImage*& FSlot;
-};
-
-TVectorToImage& Drawing(TVectorToImage* item) {
-    if (item == nullptr)
-        throw std::logic_error("no vector drawing is being filled");
-    return *item;
-}
 
 TVDoublePoint Vd(TDoublePoint p) {
     return {p.X, p.Y, 0, 0};
@@ -759,86 +710,139 @@ TVDoublePoint Vd(TDoublePoint p) {
 
 } // namespace
 
-void TInputData::MeshInputVector(TVectorToImage& Item, std::int32_t Pattern, double Scale,
-                                 std::int32_t LengthFlg, bool NpAreaFlg) {
-    TVectorItemScope scope(FVectorItem, Item);
-    TPlanVectorizer(*this, Item, Pattern, Scale, LengthFlg, NpAreaFlg).Run();
+void TPlanVectorizer::Circle(std::int32_t layer, TDoublePoint centre, double radius) {
+    auto part = std::make_unique<TCircleParts>();
+    part->CenterPos = Vd(centre);
+    part->Radius = radius;
+    V.Add(layer, std::move(part));
 }
 
-TCircleParts& TInputData::VectorCircle(std::int32_t Layer, TDoublePoint Centre, double Radius) {
-    TVectorToImage& v = Drawing(FVectorItem);
-    auto part = std::make_unique<TCircleParts>(v);
-    part->CenterPos = Vd(Centre);
-    part->Radius = Radius;
-    return v.AddParts(Layer, std::move(part));
+void TPlanVectorizer::LinePart(std::int32_t layer, TDoublePoint a, TDoublePoint b, TPenStyle style) {
+    auto part = std::make_unique<TLineParts>();
+    part->FrPos = Vd(a);
+    part->ToPos = Vd(b);
+    part->Pen.Style = style;
+    V.Add(layer, std::move(part));
 }
 
-TLineParts& TInputData::VectorLine(std::int32_t Layer, TDoublePoint Pos1, TDoublePoint Pos2) {
-    TVectorToImage& v = Drawing(FVectorItem);
-    auto part = std::make_unique<TLineParts>(v);
-    part->FrPos = Vd(Pos1);
-    part->ToPos = Vd(Pos2);
-    return v.AddParts(Layer, std::move(part));
-}
-
-TStringParts& TInputData::VectorText(std::int32_t Layer, TDoublePoint Pos, double Height,
-                                     std::string_view Utf8) {
-    TVectorToImage& v = Drawing(FVectorItem);
-    auto part = std::make_unique<TStringParts>(v);
-    part->FrPos = Vd(Pos);
-    part->Height = Height;
+void TPlanVectorizer::TextPart(std::int32_t layer, TDoublePoint pos, double height, std::string_view utf8) {
+    auto part = std::make_unique<TStringParts>();
+    part->FrPos = Vd(pos);
+    part->Height = height;
     // Numbers, most of a plan's texts, read the same in both code pages.
-    const bool ascii = std::all_of(Utf8.begin(), Utf8.end(), [](char c) { return (c & 0x80) == 0; });
-    part->Text = ascii ? std::string(Utf8) : Utf8ToSjis(Utf8);
-    return v.AddParts(Layer, std::move(part));
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    part->Text = ascii ? std::string(utf8) : Utf8ToSjis(utf8);
+    V.Add(layer, std::move(part));
 }
 
-TPolyLine& TInputData::VectorPolyline(std::int32_t Layer, const std::vector<TDoublePoint>& Points,
-                                      TDoublePoint Base, double Scale) {
-    TVectorToImage& v = Drawing(FVectorItem);
-    auto part = std::make_unique<TPolyLine>(v);
-    part->Reserve(Points.size());
-    for (const TDoublePoint& p : Points)
-        part->Add(Vd(MeshToPaperPos(p.X, p.Y, Base, Scale)));
-    return v.AddParts(Layer, std::move(part));
+void TPlanVectorizer::Polyline(std::int32_t layer, const std::vector<TDoublePoint>& points) {
+    auto part = std::make_unique<TPolyLine>();
+    part->Reserve(points.size());
+    for (const TDoublePoint& p : points)
+        part->Add(Vd(P(p.X, p.Y)));
+    V.Add(layer, std::move(part));
 }
 
-void TInputData::VectorMark(std::int32_t Layer, TDoublePoint Pos, std::int32_t MarkNo, double S) {
+void TPlanVectorizer::Mark(std::int32_t layer, TDoublePoint pos, std::int32_t markNo, double s) {
     auto rings = [&](double from) {
         int n = 0;
         for (double r = from; r >= kRingStep && n < kMaxRings; r -= kRingStep, ++n)
-            VectorCircle(Layer, Pos, r);
+            Circle(layer, pos, r);
     };
     auto cross = [&] {
-        const double g = rnd(0.707 * S);
-        VectorLine(Layer, {Pos.X - g, Pos.Y - g}, {Pos.X + g, Pos.Y + g});
-        VectorLine(Layer, {Pos.X + g, Pos.Y - g}, {Pos.X - g, Pos.Y + g});
+        const double g = rnd(0.707 * s);
+        LinePart(layer, {pos.X - g, pos.Y - g}, {pos.X + g, pos.Y + g});
+        LinePart(layer, {pos.X + g, pos.Y - g}, {pos.X - g, pos.Y + g});
     };
-    switch (MarkNo) {
+    switch (markNo) {
     case 0:
-        VectorCircle(Layer, Pos, S);
+        Circle(layer, pos, s);
         break;
     case 1:
-        VectorCircle(Layer, Pos, 0.55 * S);
-        VectorCircle(Layer, Pos, S);
+        Circle(layer, pos, 0.55 * s);
+        Circle(layer, pos, s);
         break;
     case 2:
-        rings(S);
+        rings(s);
         break;
     case 3:
-        VectorCircle(Layer, Pos, S);
-        rings(rnd(0.55 * S));
+        Circle(layer, pos, s);
+        rings(rnd(0.55 * s));
         break;
     case 4:
-        VectorCircle(Layer, Pos, S);
+        Circle(layer, pos, s);
         cross();
         break;
     default:
-        VectorCircle(Layer, Pos, 0.55 * S);
-        VectorCircle(Layer, Pos, S);
+        Circle(layer, pos, 0.55 * s);
+        Circle(layer, pos, s);
         cross();
         break;
     }
+}
+
+void DrawCadPlan(TInputData& Doc, TCadCanvas& Canvas, std::int32_t Pattern, double Scale,
+                 std::int32_t LengthFlg, bool NpAreaFlg) {
+    TPlanVectorizer(Doc, Canvas, Pattern, Scale, LengthFlg, NpAreaFlg).Run();
+}
+
+namespace {
+
+// The drawing as every plan for CAD is set up: A1 paper, line types at 0.3 of
+// their pattern.
+void SetUpCadPlan(TCadCanvas& canvas) {
+    canvas.SetPaperSize(pptA1);
+    canvas.LineScale = 0.3;
+}
+
+// A canvas that keeps only the extents: the check of a scale before a file is chosen.
+class TCadExtents final : public TCadCanvas {
+public:
+    void AreaAllReset() override {
+        ExtMin.x = FMinX;
+        ExtMin.y = FMinY;
+        ExtMax.x = FMaxX;
+        ExtMax.y = FMaxY;
+    }
+
+protected:
+    void Put(std::unique_ptr<TBaseParts> Parts) override {
+        TVDoublePoint lo;
+        TVDoublePoint hi;
+        Parts->GetArea(lo, hi);
+        FMinX = std::min(FMinX, lo.x);
+        FMinY = std::min(FMinY, lo.y);
+        FMaxX = std::max(FMaxX, hi.x);
+        FMaxY = std::max(FMaxY, hi.y);
+    }
+
+private:
+    double FMinX = 1e99;
+    double FMinY = 1e99;
+    double FMaxX = -1e99;
+    double FMaxY = -1e99;
+};
+
+} // namespace
+
+void CheckDxfPlan(TInputData& Doc, std::int32_t Pattern, double Scale, std::int32_t LengthFlg,
+                  bool NpAreaFlg) {
+    TCadExtents extents;
+    SetUpCadPlan(extents);
+    DrawCadPlan(Doc, extents, Pattern, Scale, LengthFlg, NpAreaFlg);
+}
+
+TDxfPlanCounts SaveDxfPlan(TInputData& Doc, const std::string& FileName, std::int32_t Pattern, double Scale,
+                           std::int32_t LengthFlg, bool NpAreaFlg) {
+    TDxfPlanCounts counts;
+    ReplaceFile(FileName, [&](const TByteWriter::TFlush& sink) {
+        TDxfStream dxf;
+        SetUpCadPlan(dxf);
+        DrawCadPlan(Doc, dxf, Pattern, Scale, LengthFlg, NpAreaFlg);
+        dxf.Finish(sink);
+        counts = {dxf.LayerCount(), dxf.PartsCount()};
+    });
+    return counts;
 }
 
 } // namespace kavelto

@@ -1,10 +1,10 @@
 #pragma once
 
-// The plans for CAD: what TInputData::MeshInputVector draws, by plan type,
-// and the layers it sorts the drawing into. The drawing itself is in
-// output/PlanVector.cpp.
+// The plans for CAD: what DrawCadPlan draws, by plan type, and the layers it
+// sorts the drawing into. The drawing itself is in output/PlanVector.cpp.
 
 #include "core/common/Canvas.h"
+#include "core/display/PlanKind.h"
 
 #include <array>
 #include <cstdint>
@@ -20,8 +20,8 @@ struct TDxfPlanType {
     std::int32_t Phase;
 };
 
-// Indexed by the pattern number of MeshInputVector.
-inline constexpr std::array<TDxfPlanType, 10> kDxfPlanTypes = {{
+// Indexed by the pattern number of DrawCadPlan, which is the plan kind's number.
+inline constexpr std::array<TDxfPlanType, kPlanKindCount> kDxfPlanTypes = {{
     {"メッシュデータ", -1},  // 0 input values at the mesh points
     {"メッシュ土量", 2},     // 1 volumes per mesh
     {"メッシュ重心", 2},     // 2 cut and fill centroids per mesh
@@ -60,6 +60,32 @@ inline constexpr TDxfPlanLayer kDxfAreaLayer = {"通行不能領域", 2};
 // layer per class instead, named by the class, coloured kDxfClassPenBase + its index.
 inline constexpr TDxfPlanLayer kDxfHaulLayer = {"運土線", 1};
 inline constexpr std::int32_t kDxfClassPenBase = 10;
+
+class TInputData;
+class TCadCanvas;
+
+// Draws plan Pattern (0..9, the plan kinds) on Canvas in paper millimetres, after
+// clearing it: Scale millimetres per metre, LengthFlg the bit set of the distance
+// classes drawn by pattern 8, NpAreaFlg with the impassable areas. A Scale that is no
+// positive number or puts a coordinate beyond the doubles raises EDxfScaleError (the
+// canvas cleared).
+void DrawCadPlan(TInputData& Doc, TCadCanvas& Canvas, std::int32_t Pattern, double Scale,
+                 std::int32_t LengthFlg, bool NpAreaFlg);
+
+// Whether the plan can be drawn at that scale: EDxfScaleError when not. For the
+// export dialog, which asks before a file is chosen; draws without keeping anything.
+void CheckDxfPlan(TInputData& Doc, std::int32_t Pattern, double Scale, std::int32_t LengthFlg,
+                  bool NpAreaFlg);
+
+// The plan as a DXF file on A1 paper, written while it is drawn through the safe
+// replace (the previous file stays until the new one is complete). The counts are
+// for the caller's report.
+struct TDxfPlanCounts {
+    std::int32_t Layers = 0;
+    std::size_t Parts = 0;
+};
+TDxfPlanCounts SaveDxfPlan(TInputData& Doc, const std::string& FileName, std::int32_t Pattern, double Scale,
+                           std::int32_t LengthFlg, bool NpAreaFlg);
 
 class TDepthScale;
 // The cut/fill map puts the fills of each class on a layer of its own, named by

@@ -1,6 +1,8 @@
-# Reports and export: result tables and their CSV files; the vector drawing, its DXF writer
+# Reports and export: result tables and their CSV files; the plans for CAD, their DXF writer
 # and the plans drawn into it.
 target_sources(kavelto_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CadDrawing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CadDrawing.h
     ${CMAKE_CURRENT_LIST_DIR}/CsvExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CsvExport.h
     ${CMAKE_CURRENT_LIST_DIR}/DxfWriter.cpp
@@ -23,8 +25,6 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ReportStyle.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultTables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResultTables.h
-    ${CMAKE_CURRENT_LIST_DIR}/VectorToImage.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VectorToImage.h
     ${CMAKE_CURRENT_LIST_DIR}/VolumeReports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VolumeReports.h
 )

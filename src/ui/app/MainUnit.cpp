@@ -606,32 +606,12 @@ void TMainForm::CalcPhase1() {
                       TMsgIcon::Warning);
 }
 
-void TMainForm::OpenBaseInput() {
-    RunHandler(TCommand::InputBaseItem);
-}
-
-void TMainForm::OpenMeshInput() {
-    RunHandler(TCommand::InputMeshItem);
-}
-
 void TMainForm::ViewPhase1() {
     RunHandler(TCommand::CalcOutSumDataItem);
 }
 
-void TMainForm::ViewPhase1Detail() {
-    RunHandler(TCommand::CalcOutDetailItem);
-}
-
 void TMainForm::CarryLineColorChange() {
     RunHandler(TCommand::CarryColorItem);
-}
-
-void TMainForm::PrintOutMeshData() {
-    RunHandler(TCommand::PrintDataItem);
-}
-
-void TMainForm::PrintOutPhase1() {
-    RunHandler(TCommand::PrintMeshCalcItem);
 }
 
 void TMainForm::RasterOpen() {

@@ -123,19 +123,14 @@ public:
     void LoadStartupFiles(const QStringList& arguments);
 
     // --- operations, also used by the other windows -----------------------------------------
-    void OpenBaseInput();
-    void OpenMeshInput();
     // Computes the volumes; on success shows the summary and redraws the plan.
     void CalcPhase1();
     void ViewPhase1();
-    void ViewPhase1Detail();
     void CarryLineColorChange();
     // Opens the help page of topic helpTxt (its contents when empty), at `anchor` when not
     // empty.
     void OpenHelp(const QString& helpTxt, const QString& anchor);
     void OpenHelpContents();
-    void PrintOutMeshData();
-    void PrintOutPhase1();
     void NewFile();
     void OpenFile();
     // The Open flow for a file chosen elsewhere (dropped on the window).

@@ -41,6 +41,7 @@
 #include "core/common/Error.h"
 #include "core/common/Text.h"
 #include "core/display/PlanDetail.h"
+#include "core/display/PlanKind.h"
 #include "core/display/PlanOverlays.h"
 #include "core/display/RasterTransform.h"
 #include "core/document/DataUnit.h"
@@ -1484,24 +1485,9 @@ QImage TViewForm::RenderPlan(QSize size) {
         if (FDrawPage <= 1) {
             DrawTinVolumeFills(canvas, doc, FView.Scale(), FView.BasePoint(), brighten);
         }
-        if (FDrawPage == 0) {
-            doc.MeshInputDraw(canvas, FMeshViewSubIndex, FView.Scale(), FView.BasePoint(), npView, &detail);
-        } else if (FDrawPage == 1) {
-            doc.MeshInputDraw(canvas, 2, FView.Scale(), FView.BasePoint(), npView, &detail);
-        } else {
-            bool in = true;
-            bool out = true;
-            std::int32_t lengthFlg = -1;
-            if (FDrawPage == 4) {
-                in = FCarryViewType != 1;
-                out = FCarryViewType != 0;
-                if (FCarryViewType == 3) {
-                    lengthFlg = CheckedClassBits();
-                }
-            }
-            doc.BlockCalcOutDraw(canvas, FDrawPage - 2, FView.Scale(), FView.BasePoint(), npView, in, out,
-                                 lengthFlg, &detail);
-        }
+        const TPlanKind kind = PlanKindOfPage(FDrawPage, FMeshViewSubIndex, FCarryViewType);
+        DrawPlanKind(doc, canvas, kind, FView.Scale(), FView.BasePoint(), npView,
+                     kind == TPlanKind::ClassHaul ? CheckedClassBits() : -1, &detail);
         if (!outOfDate.empty()) {
             PaintOutOfDate(painter, size, outOfDate);
             // The areas are current: they stay clear over the faded plan.

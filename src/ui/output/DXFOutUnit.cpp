@@ -168,13 +168,11 @@ void TDXFOutForm::Export() {
         refuseScale();
         return;
     }
-    TDXFToImage drawing;
+    const std::int32_t pattern = FPlanTypeItem->checkedId();
+    const bool areas = FNonCarryAreaPlot->isChecked();
     try {
         TBusyCursor busy;
-        drawing.SetPaperSize(pptA1);
-        FInputData->MeshInputVector(drawing, FPlanTypeItem->checkedId(), 1000 / x, LengthFlags(),
-                                    FNonCarryAreaPlot->isChecked());
-        drawing.LineScale = 0.3;
+        CheckDxfPlan(*FInputData, pattern, 1000 / x, LengthFlags(), areas);
     } catch (const EDxfScaleError&) {
         // A positive scale so small that the plan's coordinates leave the numbers a file holds.
         refuseScale();
@@ -198,7 +196,8 @@ void TDXFOutForm::Export() {
         return;
     try {
         TBusyCursor busy;
-        drawing.SaveToDXF(QFile::encodeName(path).toStdString());
+        SaveDxfPlan(*FInputData, QFile::encodeName(path).toStdString(), pattern, 1000 / x, LengthFlags(),
+                    areas);
     } catch (const EDxfScaleError&) {
         refuseScale();
         return;

@@ -1,5 +1,7 @@
 #include "ui/view3d/Site3DUnit.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -220,7 +222,7 @@ TSite3DForm::TSite3DForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(reset, &QPushButton::clicked, FView, &TSite3DView::ResetCamera);
     connect(help, &QPushButton::clicked, this, [this] {
         if (FHelp)
-            FHelp();
+            FHelp(QStringLiteral("DataMenu"), QStringLiteral("view3d"));
     });
     connect(FView, &TSite3DView::Failed, this, [this](const QString& reason) {
         FMessage->setText(QStringLiteral("3次元表示を利用できません。") + reason);
@@ -279,17 +281,18 @@ void TSite3DForm::Rebuild(bool keepCamera) {
 
 void InstallSite3DWindow(TMainForm& form) {
     TMainForm* main = &form;
-    auto* window = new TSite3DForm(main);
-    window->SetInputData(&main->InputData());
-    window->SetHelp([main] { main->OpenHelp(QStringLiteral("DataMenu.html"), QStringLiteral("view3d")); });
-    QPointer<TSite3DForm> guarded(window);
-    const auto invalidate = [guarded] {
-        if (guarded)
-            guarded->Invalidate();
+    // The window, and with it the OpenGL surface, is made when it is first asked for: a
+    // main window that holds an OpenGL widget needs OpenGL to show itself at all.
+    auto window = std::make_shared<QPointer<TSite3DForm>>();
+    QObject::connect(main, &TMainForm::DocumentReplaced, main, [window, main] {
+        if (*window)
+            (*window)->SetInputData(&main->InputData());
+    });
+    const auto invalidate = [window] {
+        if (*window)
+            (*window)->Invalidate();
     };
-    QObject::connect(main, &TMainForm::DocumentReplaced, window,
-                     [window, main] { window->SetInputData(&main->InputData()); });
-    QObject::connect(main, &TMainForm::MeshReplaced, window, invalidate);
+    QObject::connect(main, &TMainForm::MeshReplaced, main, invalidate);
     // Volumes, blocks and hauls come and go with the phases: the draped lines follow them.
     main->AddPhaseListener([invalidate](int, bool) { invalidate(); });
 
@@ -297,10 +300,16 @@ void InstallSite3DWindow(TMainForm& form) {
     action->setObjectName(QStringLiteral("Site3DItem"));
     action->setToolTip(QStringLiteral("地盤面と計画面を3次元で表示します"));
     QObject::connect(action, &QAction::triggered, main, [main, window] {
-        main->Guard([window] {
-            window->show();
-            window->raise();
-            window->activateWindow();
+        main->Guard([main, window] {
+            if (!*window) {
+                *window = new TSite3DForm(main);
+                (*window)->SetInputData(&main->InputData());
+                (*window)->SetHelp(
+                    [main](const QString& topic, const QString& anchor) { main->OpenHelp(topic, anchor); });
+            }
+            (*window)->show();
+            (*window)->raise();
+            (*window)->activateWindow();
         });
     });
     if (QMenu* data = main->menuBar()->findChild<QMenu*>(QStringLiteral("DataMenu"))) {

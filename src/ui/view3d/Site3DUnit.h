@@ -76,7 +76,7 @@ public:
     void Refresh();
     // The scene is built again the next time the window is shown.
     void Invalidate();
-    void SetHelp(std::function<void()> help) { FHelp = std::move(help); }
+    void SetHelp(std::function<void(const QString&, const QString&)> help) { FHelp = std::move(help); }
 
     TSite3DView* View() const { return FView; }
 
@@ -97,7 +97,7 @@ private:
     QCheckBox* FHauls = nullptr;
     QCheckBox* FAreas = nullptr;
     bool FDirty = true;
-    std::function<void()> FHelp;
+    std::function<void(const QString& topic, const QString& anchor)> FHelp;
 };
 
 // The command 3次元表示 in the データ操作 menu and on a tool bar of the main window.

@@ -7,6 +7,7 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/PlanCoordinatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanDetailTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanDrawTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlanItemsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanDrawVisibleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanLayoutTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlanOverlaysTest.cpp

@@ -8,5 +8,6 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileTestSupport.h
     ${CMAKE_CURRENT_LIST_DIR}/SolidTypeTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpillFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StoredDataChecksTest.cpp
 )

@@ -2,6 +2,7 @@
 target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/CarryCalcTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExactHaulTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HaulPairsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulSolverTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulTablesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LeastWorkDocumentTest.cpp

@@ -18,9 +18,9 @@ namespace {
 using test::TFileSizeLimit;
 using test::TTempFolder;
 
-std::string Write(const TDXFToImage& d) {
+std::string Write(const TCadDrawing& d) {
     std::string out;
-    d.WriteDXF([&](std::span<const std::uint8_t> chunk) { out.append(chunk.begin(), chunk.end()); });
+    WriteDxf(d, [&](std::span<const std::uint8_t> chunk) { out.append(chunk.begin(), chunk.end()); });
     return out;
 }
 
@@ -70,7 +70,7 @@ TEST(DxfWriter, AnEmptyDrawingIsTheWholeTemplateLineForLine) {
         if (!line.empty() && line[0] != '#')
             items.push_back(line);
 
-    TDXFToImage d;
+    TCadDrawing d;
     d.BasePos = {1.5, -2.25, 0};
     d.ExtMin = {-0.125, 3, 0};
     d.ExtMax = {420, 297.5, 0};
@@ -89,7 +89,7 @@ TEST(DxfWriter, AnEmptyDrawingIsTheWholeTemplateLineForLine) {
 }
 
 TEST(DxfWriter, LineTypesScaleWithTheDrawingAndTheLineScale) {
-    TDXFToImage d;
+    TCadDrawing d;
     d.LineScale = 0.3;
     const std::string file = Write(d);
     EXPECT_NE(
@@ -104,25 +104,25 @@ TEST(DxfWriter, LineTypesScaleWithTheDrawingAndTheLineScale) {
 
 // One part of each kind the plans use, with every optional group, written byte for byte.
 TEST(DxfWriter, PartsAreWrittenWithTheirLayerLineTypeColourAndGeometry) {
-    TDXFToImage d;
+    TCadDrawing d;
     const std::int32_t a = d.CreateLayer("A", 3);
     const std::int32_t b = d.CreateLayer("運土線", 1);
     d.SetLayerVisible(b, false);
 
-    auto line = std::make_unique<TLineParts>(d);
+    auto line = std::make_unique<TLineParts>();
     line->FrPos = {1, 2, 0};
     line->ToPos = {-3.25, 0.1, 0};
     line->SetPenNum(3); // the layer's own colour: by layer
     d.AddParts(a, std::move(line));
 
-    auto circle = std::make_unique<TCircleParts>(d);
+    auto circle = std::make_unique<TCircleParts>();
     circle->CenterPos = {10, 20, 0};
     circle->Radius = 2.5;
     circle->SetPenNum(5);
     circle->Pen.Style = TPenStyle::Dash;
     d.AddParts(a, std::move(circle));
 
-    auto poly = std::make_unique<TPolyLine>(d);
+    auto poly = std::make_unique<TPolyLine>();
     poly->Add({0, 0, 0, 0});
     poly->Add({10, 0, 0, 1}); // a half circle to the next vertex
     poly->Add({10, 10, 0, 0});
@@ -130,7 +130,7 @@ TEST(DxfWriter, PartsAreWrittenWithTheirLayerLineTypeColourAndGeometry) {
     poly->Pen.Style = TPenStyle::Dot;
     d.AddParts(b, std::move(poly));
 
-    auto text = std::make_unique<TStringParts>(d);
+    auto text = std::make_unique<TStringParts>();
     text->FrPos = {5, 6, 0};
     text->ToPos = {7, 8, 0};
     text->Height = 2;
@@ -142,13 +142,13 @@ TEST(DxfWriter, PartsAreWrittenWithTheirLayerLineTypeColourAndGeometry) {
     text->VertPoz = 2;
     d.AddParts("運土線", std::move(text));
 
-    auto plain = std::make_unique<TStringParts>(d);
+    auto plain = std::make_unique<TStringParts>();
     plain->FrPos = {0, 0, 0};
     plain->Text = "12";
     d.AddParts(a, std::move(plain));
 
     // A square round its outline: the SOLID takes its last two corners crossed.
-    auto solid = std::make_unique<TSolidParts>(d);
+    auto solid = std::make_unique<TSolidParts>();
     solid->Corners = {TVDoublePoint{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}};
     d.AddParts(a, std::move(solid));
 
@@ -201,16 +201,16 @@ TEST(DxfWriter, RealsAreFixedPointWithoutNegativeZeroAndNeverNotANumber) {
         {2.0 / 3, "0.666666666666667"},
     };
     for (const TCase& c : cases) {
-        TDXFToImage d;
-        auto p = std::make_unique<TPointParts>(d);
+        TCadDrawing d;
+        auto p = std::make_unique<TPointParts>();
         p->Pos = {c.Value, 0, 0};
         d.AddParts(d.CreateLayer("0", 7), std::move(p));
         EXPECT_NE(Entities(Write(d)).find(" 10\r\n" + std::string(c.Text) + "\r\n"), std::string::npos)
             << c.Text;
     }
     for (double bad : {std::nan(""), double(INFINITY)}) {
-        TDXFToImage d;
-        auto p = std::make_unique<TPointParts>(d);
+        TCadDrawing d;
+        auto p = std::make_unique<TPointParts>();
         p->Pos = {1, bad, 0};
         d.AddParts(d.CreateLayer("0", 7), std::move(p));
         try {
@@ -225,9 +225,9 @@ TEST(DxfWriter, RealsAreFixedPointWithoutNegativeZeroAndNeverNotANumber) {
 
 // A line break inside a text would end the value early and break every line after it.
 TEST(DxfWriter, ControlCharactersInTextsBecomeBlanks) {
-    TDXFToImage d;
+    TCadDrawing d;
     const std::int32_t layer = d.CreateLayer("0", 7);
-    auto t = std::make_unique<TStringParts>(d);
+    auto t = std::make_unique<TStringParts>();
     t->Text = "a\r\nb\tc";
     d.AddParts(layer, std::move(t));
     EXPECT_NE(Entities(Write(d)).find("  1\r\na  b c\r\n"), std::string::npos);
@@ -240,18 +240,18 @@ TEST(DxfWriter, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
         std::ofstream old(path, std::ios::binary);
         old << "the previous plan";
     }
-    TDXFToImage d;
+    TCadDrawing d;
     const std::int32_t layer = d.CreateLayer("0", 7);
 
     // A full disk: the write fails, the old file stays, the system's reason is told.
     for (int i = 0; i < 2000; ++i) {
-        auto p = std::make_unique<TPointParts>(d);
+        auto p = std::make_unique<TPointParts>();
         p->Pos = {double(i), 0, 0};
         d.AddParts(layer, std::move(p));
     }
     try {
         TFileSizeLimit limit(4096);
-        d.SaveToDXF(path);
+        SaveDxf(d, path);
         FAIL() << "a full disk went unnoticed";
     } catch (const EKaveltoError& e) {
         const std::string message = e.what();
@@ -260,22 +260,20 @@ TEST(DxfWriter, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
     }
     EXPECT_EQ(ReadFile(path), "the previous plan");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"plan.dxf"})) << "no half-written file is left";
-    EXPECT_EQ(d.FileName(), "");
 
     // A drawing that cannot be written at all leaves the old file as well.
-    TDXFToImage bad;
-    auto p = std::make_unique<TPointParts>(bad);
+    TCadDrawing bad;
+    auto p = std::make_unique<TPointParts>();
     p->Pos = {std::nan(""), 0, 0};
     bad.AddParts(bad.CreateLayer("0", 7), std::move(p));
-    EXPECT_THROW(bad.SaveToDXF(path), EKaveltoError);
+    EXPECT_THROW(SaveDxf(bad, path), EKaveltoError);
     EXPECT_EQ(ReadFile(path), "the previous plan");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"plan.dxf"}));
 
-    d.SaveToDXF(path);
+    SaveDxf(d, path);
     EXPECT_EQ(ReadFile(path), Write(d));
-    EXPECT_EQ(d.FileName(), path);
 
-    EXPECT_THROW(d.SaveToDXF((folder.Path() / "no-such-folder" / "plan.dxf").string()), EKaveltoError);
+    EXPECT_THROW(SaveDxf(d, (folder.Path() / "no-such-folder" / "plan.dxf").string()), EKaveltoError);
 }
 
 } // namespace

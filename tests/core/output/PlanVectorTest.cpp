@@ -5,6 +5,7 @@
 #include "core/display/PlanLayout.h"
 #include "core/display/SampleProject.h"
 #include "core/document/DataUnit.h"
+#include "core/document/ProjectFileTestSupport.h"
 #include "core/haul/HaulFixture.h"
 #include "core/output/DxfWriter.h"
 #include "core/output/PlanVector.h"
@@ -19,6 +20,9 @@
 namespace kavelto {
 namespace {
 
+using test::ReadFileBytes;
+using test::TTempFolder;
+
 void AddPoint(TInputData& doc, std::int32_t x, std::int32_t y, double gh = 10, double fh = 9) {
     TGridData d;
     d.X = x;
@@ -29,7 +33,7 @@ void AddPoint(TInputData& doc, std::int32_t x, std::int32_t y, double gh = 10, d
 }
 
 template <class T>
-std::vector<const T*> PartsOf(const TVectorToImage& v, std::string_view layer, TPartsType type) {
+std::vector<const T*> PartsOf(const TCadDrawing& v, std::string_view layer, TPartsType type) {
     std::vector<const T*> out;
     const std::int32_t i = v.FindLayer(layer);
     if (i < 0)
@@ -40,15 +44,15 @@ std::vector<const T*> PartsOf(const TVectorToImage& v, std::string_view layer, T
     return out;
 }
 
-std::vector<const TStringParts*> Texts(const TVectorToImage& v, std::string_view layer) {
+std::vector<const TStringParts*> Texts(const TCadDrawing& v, std::string_view layer) {
     return PartsOf<TStringParts>(v, layer, ptText);
 }
 
-std::vector<const TLineParts*> Lines(const TVectorToImage& v, std::string_view layer) {
+std::vector<const TLineParts*> Lines(const TCadDrawing& v, std::string_view layer) {
     return PartsOf<TLineParts>(v, layer, ptLine);
 }
 
-std::vector<std::string> LayerNames(const TVectorToImage& v) {
+std::vector<std::string> LayerNames(const TCadDrawing& v) {
     std::vector<std::string> out;
     for (std::int32_t i = 0; i < v.LayerCount(); ++i)
         out.push_back(v.LayerName(i));
@@ -67,9 +71,9 @@ TEST(PlanVector, AScaleThatPutsTheSiteBeyondTheDoublesIsRefused) {
     const double scales[] = {0, -2, std::numeric_limits<double>::quiet_NaN(), INFINITY, 1000 / 1e-305, 1e307};
     for (double scale : scales) {
         for (std::int32_t pattern : {0, 9}) {
-            TDXFToImage d;
+            TCadDrawing d;
             try {
-                doc.MeshInputVector(d, pattern, scale, -1, false);
+                DrawCadPlan(doc, d, pattern, scale, -1, false);
                 ADD_FAILURE() << "drawn at " << scale << ", pattern " << pattern;
             } catch (const EDxfScaleError& e) {
                 EXPECT_STREQ(e.what(), "作図スケールを正しく入力してください。");
@@ -78,8 +82,8 @@ TEST(PlanVector, AScaleThatPutsTheSiteBeyondTheDoublesIsRefused) {
         }
     }
     // A large but drawable scale still draws, with every coordinate finite.
-    TDXFToImage d;
-    doc.MeshInputVector(d, 0, 1000 / 1e-300, -1, false);
+    TCadDrawing d;
+    DrawCadPlan(doc, d, 0, 1000 / 1e-300, -1, false);
     EXPECT_GT(d.PartsCount(), 0u);
     EXPECT_TRUE(std::isfinite(d.ExtMax.x) && std::isfinite(d.ExtMax.y));
 }
@@ -90,9 +94,9 @@ TEST(PlanVector, EveryPlanHasTheStandardLayersAndTheGridAtTheChosenScale) {
     for (std::int32_t x = 1; x <= 3; ++x)
         for (std::int32_t y = 1; y <= 2; ++y)
             AddPoint(doc, x, y);
-    TDXFToImage d;
+    TCadDrawing d;
     // 1/500: 2 mm of paper per metre.
-    doc.MeshInputVector(d, 0, 1000.0 / 500, -1, false);
+    DrawCadPlan(doc, d, 0, 1000.0 / 500, -1, false);
 
     const std::vector<std::string> layers = {
         "0",          "メッシュ", "ブロック", "番号", "メッシュ文字", "ブロック文字",
@@ -123,8 +127,8 @@ TEST(PlanVector, EveryPlanHasTheStandardLayersAndTheGridAtTheChosenScale) {
 
 TEST(PlanVector, AProjectWithoutPointsHasItsGridLinesButNoAxisNumbers) {
     TInputData doc;
-    TDXFToImage d;
-    doc.MeshInputVector(d, 0, 2, -1, true);
+    TCadDrawing d;
+    DrawCadPlan(doc, d, 0, 2, -1, true);
     EXPECT_EQ(Lines(d, "メッシュ").size(), 2u);
     EXPECT_TRUE(Texts(d, "番号").empty());
     // The impassable areas' layer exists even when there are none.
@@ -137,10 +141,10 @@ TEST(PlanVector, ImpassableAreasAreClosedByRepeatingTheirFirstVertex) {
     doc.SetMeshSpan(10);
     AddPoint(doc, 1, 1);
     THaulTestAccess::Areas(doc).push_back({0, {{0, 0}, {20, 0}, {20, 20}}});
-    TDXFToImage d;
-    doc.MeshInputVector(d, 0, 1, -1, false);
+    TCadDrawing d;
+    DrawCadPlan(doc, d, 0, 1, -1, false);
     EXPECT_EQ(d.FindLayer("通行不能領域"), -1) << "only when asked for";
-    doc.MeshInputVector(d, 0, 1, -1, true);
+    DrawCadPlan(doc, d, 0, 1, -1, true);
     const auto areas = PartsOf<TPolyLine>(d, "通行不能領域", ptPolyLine);
     ASSERT_EQ(areas.size(), 1u);
     ASSERT_EQ(areas[0]->PointCount(), 4);
@@ -161,8 +165,8 @@ TEST(PlanVector, MeshValuesStandBelowRightOfTheirPointInEveryOrientation) {
         doc.SetViewInt(VI_MeshValueBase, 0);  // below-right on the screen
         doc.SetViewBool(VB_MeshPointPloted, true);
         AddPoint(doc, 4, 4, 10.25, 9);
-        TDXFToImage d;
-        doc.MeshInputVector(d, 0, 2, -1, false);
+        TCadDrawing d;
+        DrawCadPlan(doc, d, 0, 2, -1, false);
         const auto marks = PartsOf<TCircleParts>(d, "情報", ptCircle);
         const auto values = Texts(d, "情報");
         ASSERT_EQ(marks.size(), 1u) << code;
@@ -205,9 +209,9 @@ struct THaulPlan {
         doc.SetPhase(4, true);
         doc.SetPhase(6, true);
     }
-    std::unique_ptr<TDXFToImage> Export(std::int32_t pattern, std::int32_t lengthFlg) {
-        auto d = std::make_unique<TDXFToImage>();
-        doc.MeshInputVector(*d, pattern, 1, lengthFlg, false);
+    std::unique_ptr<TCadDrawing> Export(std::int32_t pattern, std::int32_t lengthFlg) {
+        auto d = std::make_unique<TCadDrawing>();
+        DrawCadPlan(doc, *d, pattern, 1, lengthFlg, false);
         return d;
     }
 };
@@ -220,7 +224,7 @@ TEST(PlanVector, ThePlanByDistanceClassHasALayerPerClassAndLeavesOutClassesSwitc
     site.Haul(1, 2, 500, 9); // class 2
 
     const auto allDrawing = site.Export(8, 0b111);
-    const TDXFToImage& all = *allDrawing;
+    const TCadDrawing& all = *allDrawing;
     const std::vector<std::string> names = LayerNames(all);
     ASSERT_EQ(names.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(names.begin() + 10, names.end()),
@@ -233,7 +237,7 @@ TEST(PlanVector, ThePlanByDistanceClassHasALayerPerClassAndLeavesOutClassesSwitc
     // Class 1 switched off: its haul is not written and takes no label line at block 1, so
     // the class-0 haul's label moves up to the first line there.
     const auto someDrawing = site.Export(8, 0b101);
-    const TDXFToImage& some = *someDrawing;
+    const TCadDrawing& some = *someDrawing;
     EXPECT_TRUE(PartsOf<TPolyLine>(some, "ダンプ-1", ptPolyLine).empty());
     EXPECT_TRUE(Texts(some, "ダンプ-1").empty());
     const auto first = Texts(all, "ダンプ-1"); // the class-1 haul's labels when all are on
@@ -255,7 +259,7 @@ TEST(PlanVector, ThePlanByDistanceClassHasALayerPerClassAndLeavesOutClassesSwitc
 
     // The haul plans of kinds 5 to 7 draw every haul whatever classes are chosen.
     const auto planDrawing = site.Export(7, 0);
-    const TDXFToImage& plan = *planDrawing;
+    const TCadDrawing& plan = *planDrawing;
     EXPECT_EQ(PartsOf<TPolyLine>(plan, "運土線", ptPolyLine).size(), 4u);
     EXPECT_EQ(plan.LayerPenNum(plan.FindLayer("運土線")), 1);
     // Between blocks only in plans 6 to 8; plan 5 shows the hauls inside blocks.
@@ -282,7 +286,7 @@ TEST(PlanVector, TheAdjustmentPointIsDrawnOnlyWhenPlacedAndUsed) {
         site.doc.SetBlockControlPosY(c.X < 1e90 ? 50 : kUnsetControlPos);
         site.doc.SetBlockAutoEdit(c.AutoEdit);
         const auto dDrawing = site.Export(6, -1);
-        const TDXFToImage& d = *dDrawing;
+        const TCadDrawing& d = *dDrawing;
         // The adjustment point's mark: two rings and a cross, west of every block centroid.
         std::size_t circles = 0;
         std::size_t lines = 0;
@@ -308,7 +312,7 @@ TEST(PlanVector, TheBlockLegendTakesThePlaceOfTheValuesOfAnEmptyBlock) {
         ASSERT_TRUE(site.doc.Calcrate());
         site.doc.SetViewBool(VB_BlockNoPloted, false);
         const auto legendDrawing = site.Export(3, -1);
-        const TDXFToImage& legend = *legendDrawing;
+        const TCadDrawing& legend = *legendDrawing;
         const auto names = Texts(legend, "その他文字");
         ASSERT_FALSE(names.empty()) << code;
 
@@ -330,7 +334,7 @@ TEST(PlanVector, TheBlockLegendTakesThePlaceOfTheValuesOfAnEmptyBlock) {
         b.Y = (free - 1) / nx + site.doc.BlockMinNo().Y;
         THaulTestAccess::Blocks(site.doc).push_back(b);
         const auto valuesDrawing = site.Export(3, -1);
-        const TDXFToImage& values = *valuesDrawing;
+        const TCadDrawing& values = *valuesDrawing;
         const auto lines = Texts(values, "ブロック文字");
         ASSERT_GE(lines.size(), names.size()) << code;
         // Texts run along paper x: the lines of the block stand at the legend's heights.
@@ -348,8 +352,8 @@ TEST(PlanVector, AFarPointGetsItsOwnGridInsteadOfAGridOverEmptySpace) {
     for (std::int32_t x = 1; x <= 3; ++x)
         AddPoint(doc, x, 1);
     AddPoint(doc, 1000000, 1000000);
-    TDXFToImage d;
-    doc.MeshInputVector(d, 0, 2, -1, false);
+    TCadDrawing d;
+    DrawCadPlan(doc, d, 0, 2, -1, false);
     EXPECT_LT(d.PartsCount(), 500u);
     // The far point has grid lines around it and its value where it is.
     bool far = false;
@@ -373,8 +377,8 @@ TEST(PlanVector, TheCutFillMapHasALayerPerClassWithItsFills) {
         AddPoint(doc, x, 0, 10, fh[x]);
         AddPoint(doc, x, 1, 10, 8);
     }
-    TDXFToImage d;
-    doc.MeshInputVector(d, 9, 2, -1, false);
+    TCadDrawing d;
+    DrawCadPlan(doc, d, 9, 2, -1, false);
 
     const TDepthScale scale = TDepthMap(doc).Scale();
     ASSERT_EQ(scale.Step(), 0.5);
@@ -438,7 +442,7 @@ TEST(PlanVector, AWholePlanIsReadableAsDxf) {
     site.Haul(1, 2, 100, 5);
     const auto d = site.Export(8, -1);
     std::string file;
-    d->WriteDXF([&](std::span<const std::uint8_t> c) { file.append(c.begin(), c.end()); });
+    WriteDxf(*d, [&](std::span<const std::uint8_t> c) { file.append(c.begin(), c.end()); });
     EXPECT_TRUE(file.ends_with("  0\r\nEOF\r\n"));
     EXPECT_NE(file.find(Utf8ToSjis("ブルドーザ")), std::string::npos);
 }
@@ -460,8 +464,8 @@ TEST(PlanVector, SampleHaulLabelsAreAllKeptAndPairwiseApartWithAHeadOnEveryLine)
     } cases[] = {{7, 1000.0 / 500}, {7, 1000.0 / 1000}, {8, 1000.0 / 500}, {6, 1000.0 / 2000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "pattern " << c.Pattern << " scale " << c.Scale);
-        TDXFToImage d;
-        doc.MeshInputVector(d, c.Pattern, c.Scale, -1, false);
+        TCadDrawing d;
+        DrawCadPlan(doc, d, c.Pattern, c.Scale, -1, false);
         struct TBox {
             std::string Text;
             double X0, Y0, X1, Y1;
@@ -508,6 +512,49 @@ TEST(PlanVector, SampleHaulLabelsAreAllKeptAndPairwiseApartWithAHeadOnEveryLine)
                 EXPECT_FALSE(overlap) << a.Text << " / " << b.Text;
             }
     }
+}
+
+// The export writes each part as it is drawn and puts the layers in order at the end: the
+// file is byte for byte the one the whole drawing would make, for every plan type, with the
+// layers created on the way (distance classes, the haul layer, the impassable areas).
+TEST(PlanVector, TheFileWrittenWhileDrawingIsTheFileOfTheWholeDrawing) {
+    THaulPlan site;
+    site.doc.LengthGroupAllSet({{60, "ダンプ", 1}, {250, "ブルドーザ", 2}});
+    site.Haul(1, 2, 100, 5);
+    site.Haul(2, 2, 50, 7);
+    site.Haul(1, 2, 500, 9);
+    TTempFolder folder;
+    const std::string path = (folder.Path() / "plan.dxf").string();
+    for (std::int32_t pattern = 0; pattern < kDxfPlanTypeCount; ++pattern) {
+        for (bool areas : {false, true}) {
+            TCadDrawing whole;
+            whole.SetPaperSize(pptA1);
+            whole.LineScale = 0.3;
+            DrawCadPlan(site.doc, whole, pattern, 2, 0b11, areas);
+            std::string expected;
+            WriteDxf(whole, [&](std::span<const std::uint8_t> c) { expected.append(c.begin(), c.end()); });
+
+            const TDxfPlanCounts counts = SaveDxfPlan(site.doc, path, pattern, 2, 0b11, areas);
+            const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected) << pattern << " " << areas;
+            EXPECT_EQ(counts.Layers, whole.LayerCount());
+            EXPECT_EQ(counts.Parts, whole.PartsCount());
+        }
+    }
+}
+
+// A scale too small to draw is refused before a file is chosen, and a file already there
+// stays as it was when the export is refused.
+TEST(PlanVector, ARefusedExportLeavesTheFileThere) {
+    THaulPlan site;
+    TTempFolder folder;
+    const std::string path = (folder.Path() / "plan.dxf").string();
+    SaveDxfPlan(site.doc, path, 0, 2, -1, false);
+    const std::vector<std::uint8_t> before = ReadFileBytes(path);
+    EXPECT_THROW(CheckDxfPlan(site.doc, 0, 1000 / 1e-305, -1, false), EDxfScaleError);
+    EXPECT_THROW(SaveDxfPlan(site.doc, path, 0, 1000 / 1e-305, -1, false), EDxfScaleError);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_NO_THROW(CheckDxfPlan(site.doc, 0, 2, -1, false));
 }
 
 } // namespace

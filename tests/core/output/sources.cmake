@@ -1,5 +1,6 @@
 # Tests of src/core/output.
 target_sources(kavelto_core_tests PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/CadDrawingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DxfWriterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FigurePagesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HaulReportsTest.cpp
@@ -11,6 +12,5 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ResultSite.h
     ${CMAKE_CURRENT_LIST_DIR}/ResultTablesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SafeWritersTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/VectorToImageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VolumeReportsTest.cpp
 )

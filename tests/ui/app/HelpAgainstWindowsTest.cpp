@@ -339,6 +339,7 @@ const char* const kComposed[] = {
     "ブロック内 L=距離 V=土量",                 // plan labels with their values named
     "搬出先 No.番号 L=… V=…",
     "搬入元 No.番号 …",
+    "120 点を読み込みました。", // the sample's count: GettingStarted runs the import and compares
 };
 
 TEST_F(HelpAgainstWindows, EveryQuotedTextIsSomethingTheProgramShows) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/common/Error.h"
-#include "core/output/VectorToImage.h"
+#include "core/output/CadDrawing.h"
 
 #include <memory>
 #include <string>
@@ -18,8 +18,8 @@ std::string ErrorOf(const std::function<void()>& f) {
     return "(no error)";
 }
 
-TEST(VectorToImage, LayerNamesStayUniqueAsCadProgramsCompareThem) {
-    TVectorToImage v;
+TEST(CadDrawing, LayerNamesStayUniqueAsCadProgramsCompareThem) {
+    TCadDrawing v;
     struct TCase {
         const char* Asked;
         const char* Given;
@@ -44,25 +44,25 @@ TEST(VectorToImage, LayerNamesStayUniqueAsCadProgramsCompareThem) {
     EXPECT_EQ(v.LayerCount(), std::int32_t(std::size(cases)));
 }
 
-TEST(VectorToImage, PartsGoOnlyToLayersThatExist) {
-    TVectorToImage v;
+TEST(CadDrawing, PartsGoOnlyToLayersThatExist) {
+    TCadDrawing v;
     const std::int32_t a = v.CreateLayer("A", 3);
-    TLineParts& line = v.AddParts(a, std::make_unique<TLineParts>(v));
+    TLineParts& line = v.AddParts(a, std::make_unique<TLineParts>());
     EXPECT_EQ(line.LayerNum(), a);
-    TPointParts& point = v.AddParts("A", std::make_unique<TPointParts>(v));
+    TPointParts& point = v.AddParts("A", std::make_unique<TPointParts>());
     ASSERT_EQ(v.LayerParts(a).size(), 2u);
     EXPECT_EQ(&point, v.LayerParts(a)[1].get());
 
     const std::string noLayer = "存在しないレイヤーに図形を作成しようとしています。";
-    EXPECT_EQ(ErrorOf([&] { v.AddParts(1, std::make_unique<TLineParts>(v)); }), noLayer);
-    EXPECT_EQ(ErrorOf([&] { v.AddParts(-1, std::make_unique<TLineParts>(v)); }), noLayer);
-    EXPECT_EQ(ErrorOf([&] { v.AddParts("B", std::make_unique<TLineParts>(v)); }), noLayer);
+    EXPECT_EQ(ErrorOf([&] { v.AddParts(1, std::make_unique<TLineParts>()); }), noLayer);
+    EXPECT_EQ(ErrorOf([&] { v.AddParts(-1, std::make_unique<TLineParts>()); }), noLayer);
+    EXPECT_EQ(ErrorOf([&] { v.AddParts("B", std::make_unique<TLineParts>()); }), noLayer);
     EXPECT_EQ(ErrorOf([&] { (void)v.LayerVisible(1); }), "その番号のレイヤーは存在しません");
     EXPECT_EQ(v.PartsCount(), 2u);
 }
 
-TEST(VectorToImage, PaletteFollowsTheDxfColourNumbers) {
-    TVectorToImage v;
+TEST(CadDrawing, PaletteFollowsTheDxfColourNumbers) {
+    TCadDrawing v;
     struct TCase {
         std::int32_t Pen;
         TColor Colour; // 0x00BBGGRR
@@ -80,7 +80,7 @@ TEST(VectorToImage, PaletteFollowsTheDxfColourNumbers) {
     EXPECT_EQ(ErrorOf([&] { (void)v.PenColor(256); }), "指定された番号に色情報は設定されていません。");
 
     // Giving a part a pen number takes its screen colour from the palette.
-    TCircleParts c(v);
+    TCircleParts c;
     c.SetPenNum(5);
     EXPECT_EQ(c.Pen.Color, 0xFF0000u);
     c.SetPenNum(256); // by layer: no colour of its own
@@ -88,12 +88,12 @@ TEST(VectorToImage, PaletteFollowsTheDxfColourNumbers) {
     EXPECT_EQ(c.PenNum(), 256);
 }
 
-TEST(VectorToImage, ClearAllKeepsScalePaperAndPalette) {
-    TVectorToImage v;
+TEST(CadDrawing, ClearAllKeepsScalePaperAndPalette) {
+    TCadDrawing v;
     v.BaseScale = 2;
     v.SetPaperSize(pptA3);
     EXPECT_EQ(v.LimMax, (TVDoublePoint{420, 297, 0, 0}));
-    v.AddParts(v.CreateLayer("A", 3), std::make_unique<TLineParts>(v));
+    v.AddParts(v.CreateLayer("A", 3), std::make_unique<TLineParts>());
     v.BasePos = {1, 2, 3};
     v.ExtMin = {4, 5, 6};
     v.ClearAll();
@@ -107,17 +107,17 @@ TEST(VectorToImage, ClearAllKeepsScalePaperAndPalette) {
 }
 
 // The extents written into the file's header: every part's box, curves by their real extent.
-TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
+TEST(CadDrawing, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
     struct TCase {
         const char* Name;
-        std::function<std::unique_ptr<TBaseParts>(TVectorToImage&)> Make;
+        std::function<std::unique_ptr<TBaseParts>()> Make;
         TVDoublePoint Min;
         TVDoublePoint Max;
     };
     const TCase cases[] = {
         {"line",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TLineParts>(v);
+         [] {
+             auto p = std::make_unique<TLineParts>();
              p->FrPos = {3, -1, 0};
              p->ToPos = {-2, 4, 0};
              return p;
@@ -125,8 +125,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {-2, -1},
          {3, 4}},
         {"quarter arc from 0° to 90° (counter-clockwise)",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TArcParts>(v);
+         [] {
+             auto p = std::make_unique<TArcParts>();
              p->CenterPos = {10, 10, 0};
              p->Radius = 2;
              p->SpArc = 0;
@@ -136,8 +136,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {10, 10},
          {12, 12}},
         {"arc from 270° over 0° to 90°",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TArcParts>(v);
+         [] {
+             auto p = std::make_unique<TArcParts>();
              p->Radius = 1;
              p->SpArc = 270;
              p->EpArc = 90;
@@ -146,8 +146,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {0, -1},
          {1, 1}},
         {"half circle bulging below the chord",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TPolyLine>(v);
+         [] {
+             auto p = std::make_unique<TPolyLine>();
              p->Add({0, 0, 0, 1}); // counter-clockwise from (0, 0) to (2, 0): through (1, -1)
              p->Add({2, 0, 0, 0});
              return p;
@@ -155,8 +155,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {0, -1},
          {2, 0}},
         {"closing segment of a closed polyline bulges too",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TPolyLine>(v);
+         [] {
+             auto p = std::make_unique<TPolyLine>();
              p->Add({0, 0, 0, 0});
              p->Add({2, 0, 0, 1}); // back to (0, 0) counter-clockwise: through (1, 1)
              p->Closed = true;
@@ -165,8 +165,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {0, 0},
          {2, 1}},
         {"text of two characters, height 10",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TStringParts>(v);
+         [] {
+             auto p = std::make_unique<TStringParts>();
              p->FrPos = {100, 50, 0};
              p->Height = 10;
              p->Text = "12";
@@ -175,8 +175,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {100, 50 - 4.2},
          {100 + 13, 50 + 8.6}},
         {"right-aligned text ends at its second point",
-         [](TVectorToImage& v) {
-             auto p = std::make_unique<TStringParts>(v);
+         [] {
+             auto p = std::make_unique<TStringParts>();
              p->ToPos = {100, 50, 0};
              p->Height = 10;
              p->Text = "12";
@@ -187,8 +187,8 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
          {100, 50 + 8.6}},
     };
     for (const TCase& c : cases) {
-        TVectorToImage v;
-        v.AddParts(v.CreateLayer("0", 7), c.Make(v));
+        TCadDrawing v;
+        v.AddParts(v.CreateLayer("0", 7), c.Make());
         v.AreaAllReset();
         EXPECT_NEAR(v.ExtMin.x, c.Min.x, 1e-9) << c.Name;
         EXPECT_NEAR(v.ExtMin.y, c.Min.y, 1e-9) << c.Name;
@@ -196,7 +196,7 @@ TEST(VectorToImage, ExtentsCoverEveryPartIncludingArcsBulgesAndTexts) {
         EXPECT_NEAR(v.ExtMax.y, c.Max.y, 1e-9) << c.Name;
     }
 
-    TVectorToImage empty;
+    TCadDrawing empty;
     empty.AreaAllReset();
     EXPECT_EQ(empty.ExtMin.x, 1e99);
     EXPECT_EQ(empty.ExtMax.y, -1e99);

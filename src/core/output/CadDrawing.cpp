@@ -1,6 +1,6 @@
-// The vector drawing: parts, their extents, layers and the DXF palette.
+// The plans for CAD: parts, their extents, layers and the DXF palette.
 
-#include "core/output/VectorToImage.h"
+#include "core/output/CadDrawing.h"
 
 #include "core/common/Error.h"
 #include "core/common/Rounding.h"
@@ -86,12 +86,6 @@ void AddBulge(TBox& box, const TVDoublePoint& p, const TVDoublePoint& q, double 
     AddArc(box, cx, cy, r, std::atan2(p.y - cy, p.x - cx), 4 * std::atan(b));
 }
 
-void Scale(TVDoublePoint& p, double f) {
-    p.x *= f;
-    p.y *= f;
-    p.z *= f;
-}
-
 std::string LayerKey(std::string_view name) {
     std::string key(name);
     for (char& c : key)
@@ -173,16 +167,12 @@ const std::array<TColor, 256>& DxfPalette() {
 void TBaseParts::SetPenNum(std::int32_t Value) {
     FPenNum = Value;
     if (Value > 0 && Value <= 255)
-        Pen.Color = FOwner->PenColor(Value);
+        Pen.Color = DxfPalette()[std::size_t(Value)];
 }
 
 void TPointParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     Min.x = Max.x = Pos.x;
     Min.y = Max.y = Pos.y;
-}
-
-void TPointParts::ScalePart(double Factor) {
-    Scale(Pos, Factor);
 }
 
 void TLineParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
@@ -192,11 +182,6 @@ void TLineParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     box.To(Min, Max);
 }
 
-void TLineParts::ScalePart(double Factor) {
-    Scale(FrPos, Factor);
-    Scale(ToPos, Factor);
-}
-
 void TSolidParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     TBox box;
     for (const TVDoublePoint& p : Corners)
@@ -204,21 +189,11 @@ void TSolidParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     box.To(Min, Max);
 }
 
-void TSolidParts::ScalePart(double Factor) {
-    for (TVDoublePoint& p : Corners)
-        Scale(p, Factor);
-}
-
 void TCircleParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     Min.x = CenterPos.x - Radius;
     Min.y = CenterPos.y - Radius;
     Max.x = CenterPos.x + Radius;
     Max.y = CenterPos.y + Radius;
-}
-
-void TCircleParts::ScalePart(double Factor) {
-    Scale(CenterPos, Factor);
-    Radius *= Factor;
 }
 
 void TArcParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
@@ -231,7 +206,7 @@ void TArcParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     box.To(Min, Max);
 }
 
-TEllipseParts::TEllipseParts(TVectorToImage& Owner) : TArcParts(Owner) {
+TEllipseParts::TEllipseParts() {
     FPartsType = ptEllipse;
     Radius = 1;
     SpArc = 0;
@@ -253,12 +228,6 @@ void TEllipseParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
                 CenterPos.y + RotAxis.y * std::cos(t) + my * std::sin(t));
     }
     box.To(Min, Max);
-}
-
-void TEllipseParts::ScalePart(double Factor) {
-    // The axis ratio is a ratio: it stays.
-    Scale(CenterPos, Factor);
-    Scale(RotAxis, Factor);
 }
 
 void TPolyLine::Delete(std::int32_t i) {
@@ -294,24 +263,6 @@ void TPolyLine::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
             AddBulge(box, p, FPosList[0], p.Vo);
     }
     box.To(Min, Max);
-}
-
-void TPolyLine::ScalePart(double Factor) {
-    // Bulges are ratios of lengths: they stay.
-    for (TVDoublePoint& p : FPosList)
-        Scale(p, Factor);
-}
-
-void TSpLine::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
-    TBox box;
-    for (const TVDoublePoint& p : Points)
-        box.Add(p.x, p.y);
-    box.To(Min, Max);
-}
-
-void TSpLine::ScalePart(double Factor) {
-    for (TVDoublePoint& p : Points)
-        Scale(p, Factor);
 }
 
 void TStringParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
@@ -350,18 +301,9 @@ void TStringParts::GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const {
     box.To(Min, Max);
 }
 
-void TStringParts::ScalePart(double Factor) {
-    TLineParts::ScalePart(Factor);
-    Height *= Factor;
-}
+// --- the canvas ------------------------------------------------------------------------
 
-// --- the drawing ------------------------------------------------------------------------
-
-TVectorToImage::TVectorToImage() : FColorList(DxfPalette()) {}
-
-TVectorToImage::~TVectorToImage() = default;
-
-std::int32_t TVectorToImage::CreateLayer(std::string_view LyName, std::int32_t DefPenNum) {
+std::int32_t TCadCanvas::CreateLayer(std::string_view LyName, std::int32_t DefPenNum) {
     const std::string base = CadLayerName(LyName);
     auto taken = [this](const std::string& name) {
         const std::string key = LayerKey(name);
@@ -371,65 +313,54 @@ std::int32_t TVectorToImage::CreateLayer(std::string_view LyName, std::int32_t D
     std::string name = base;
     for (int n = 1; taken(name); ++n)
         name = base + "-" + std::to_string(n);
-    FLayerList.push_back(TLayer{name, DefPenNum, true, {}});
+    FLayerList.push_back(TLayer{name, DefPenNum, true});
     return LayerCount() - 1;
 }
 
-void TVectorToImage::AddOwned(std::int32_t LayNum, std::unique_ptr<TBaseParts> Parts) {
+void TCadCanvas::Add(std::int32_t LayNum, std::unique_ptr<TBaseParts> Parts) {
     if (LayNum < 0 || LayNum >= LayerCount())
         throw EKaveltoError(kNoSuchLayerForParts);
     Parts->FLayerNum = LayNum;
-    FLayerList[std::size_t(LayNum)].Parts.push_back(std::move(Parts));
+    Put(std::move(Parts));
 }
 
-std::int32_t TVectorToImage::FindLayer(std::string_view Name) const {
+std::int32_t TCadCanvas::FindLayer(std::string_view Name) const {
     for (std::size_t i = 0; i < FLayerList.size(); ++i)
         if (FLayerList[i].Name == Name)
             return static_cast<std::int32_t>(i);
     return -1;
 }
 
-const TVectorToImage::TLayer& TVectorToImage::Layer(std::int32_t i) const {
+const TCadCanvas::TLayer& TCadCanvas::Layer(std::int32_t i) const {
     if (i < 0 || i >= LayerCount())
         throw EKaveltoError(kNoSuchLayer);
     return FLayerList[std::size_t(i)];
 }
 
-const std::string& TVectorToImage::LayerName(std::int32_t i) const {
+const std::string& TCadCanvas::LayerName(std::int32_t i) const {
     return Layer(i).Name;
 }
 
-bool TVectorToImage::LayerVisible(std::int32_t i) const {
+bool TCadCanvas::LayerVisible(std::int32_t i) const {
     return Layer(i).Visible;
 }
 
-void TVectorToImage::SetLayerVisible(std::int32_t i, bool Value) {
+void TCadCanvas::SetLayerVisible(std::int32_t i, bool Value) {
     Layer(i);
     FLayerList[std::size_t(i)].Visible = Value;
 }
 
-std::int32_t TVectorToImage::LayerPenNum(std::int32_t i) const {
+std::int32_t TCadCanvas::LayerPenNum(std::int32_t i) const {
     return Layer(i).PenNum;
 }
 
-const TVectorToImage::TPartsList& TVectorToImage::LayerParts(std::int32_t i) const {
-    return Layer(i).Parts;
-}
-
-std::size_t TVectorToImage::PartsCount() const {
-    std::size_t n = 0;
-    for (const TLayer& l : FLayerList)
-        n += l.Parts.size();
-    return n;
-}
-
-TColor TVectorToImage::PenColor(std::int32_t PenNum) const {
+TColor TCadCanvas::PenColor(std::int32_t PenNum) const {
     if (PenNum < 0 || PenNum > 255)
         throw EKaveltoError(kNoSuchColor);
-    return FColorList[std::size_t(PenNum)];
+    return DxfPalette()[std::size_t(PenNum)];
 }
 
-void TVectorToImage::ClearAll() {
+void TCadCanvas::ClearAll() {
     FLayerList.clear();
     BasePos = {};
     ExtMin = {};
@@ -438,13 +369,48 @@ void TVectorToImage::ClearAll() {
     LimMax = {};
 }
 
-void TVectorToImage::GetMaxMin(TVDoublePoint& Pos1, TVDoublePoint& Pos2) const {
+void TCadCanvas::SetPaperSize(TPaperType Value) {
+    static constexpr double kSizes[5][2] = {{1188, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+    FPaperSize = Value;
+    const auto i = std::size_t(std::min<int>(Value, pptA4));
+    LimMax.x = kSizes[i][0];
+    LimMax.y = kSizes[i][1];
+}
+
+// --- the drawing kept in memory ----------------------------------------------------------
+
+void TCadDrawing::Put(std::unique_ptr<TBaseParts> Parts) {
+    const auto layer = std::size_t(Parts->LayerNum());
+    if (FParts.size() <= layer)
+        FParts.resize(layer + 1);
+    FParts[layer].push_back(std::move(Parts));
+}
+
+const TCadDrawing::TPartsList& TCadDrawing::LayerParts(std::int32_t i) const {
+    static const TPartsList kNone;
+    LayerName(i); // an index outside the layers is an error
+    return std::size_t(i) < FParts.size() ? FParts[std::size_t(i)] : kNone;
+}
+
+std::size_t TCadDrawing::PartsCount() const {
+    std::size_t n = 0;
+    for (const TPartsList& l : FParts)
+        n += l.size();
+    return n;
+}
+
+void TCadDrawing::ClearAll() {
+    TCadCanvas::ClearAll();
+    FParts.clear();
+}
+
+void TCadDrawing::GetMaxMin(TVDoublePoint& Pos1, TVDoublePoint& Pos2) const {
     Pos1.x = Pos1.y = 1e99;
     Pos2.x = Pos2.y = -1e99;
     TVDoublePoint lo;
     TVDoublePoint hi;
-    for (const TLayer& l : FLayerList) {
-        for (const auto& part : l.Parts) {
+    for (const TPartsList& l : FParts) {
+        for (const auto& part : l) {
             part->GetArea(lo, hi);
             Pos1.x = std::min(Pos1.x, lo.x);
             Pos1.y = std::min(Pos1.y, lo.y);
@@ -454,7 +420,7 @@ void TVectorToImage::GetMaxMin(TVDoublePoint& Pos1, TVDoublePoint& Pos2) const {
     }
 }
 
-void TVectorToImage::AreaAllReset() {
+void TCadDrawing::AreaAllReset() {
     TVDoublePoint lo = ExtMin;
     TVDoublePoint hi = ExtMax;
     GetMaxMin(lo, hi);
@@ -462,14 +428,6 @@ void TVectorToImage::AreaAllReset() {
     ExtMin.y = lo.y;
     ExtMax.x = hi.x;
     ExtMax.y = hi.y;
-}
-
-void TVectorToImage::SetPaperSize(TPaperType Value) {
-    static constexpr double kSizes[5][2] = {{1188, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
-    FPaperSize = Value;
-    const auto i = std::size_t(std::min<int>(Value, pptA4));
-    LimMax.x = kSizes[i][0];
-    LimMax.y = kSizes[i][1];
 }
 
 } // namespace kavelto

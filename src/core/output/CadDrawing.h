@@ -1,10 +1,12 @@
 #pragma once
 
-// A small layered vector drawing: named layers in creation order, each an
-// ordered list of parts (points, lines, circles, arcs, polylines, ellipses,
-// texts, solid fills) with a pen and a DXF colour number. The plans for CAD
-// are built as such a drawing in paper millimetres and written by
-// TDXFToImage; nothing here knows the project or any graphics platform.
+// The plans for CAD as a layered vector drawing in paper millimetres: named
+// layers in creation order, each with parts (points, lines, circles, arcs,
+// polylines, ellipses, texts, solid fills) that carry a pen and a DXF colour
+// number. The plan is drawn on a TCadCanvas; what becomes of the parts is the
+// back end's affair: TCadDrawing keeps them (to be looked at, or written
+// whole), TDxfStream (DxfWriter.h) writes each to its file as it comes.
+// Nothing here knows the project or any graphics platform.
 //
 // Pen numbers are DXF colour numbers: 1 red … 7 black … 255, with 0 and 256
 // meaning "the layer's colour". The palette follows the DXF numbering, so a
@@ -28,7 +30,6 @@ enum TPartsType : std::uint8_t {
     ptCircle,
     ptArc,
     ptPolyLine,
-    ptSpline,
     ptEllipse,
     ptText,
     ptSolid
@@ -53,18 +54,15 @@ struct TVectorPen {
     std::int32_t Width = 1;
 };
 
-class TVectorToImage;
-
-// What every part has. The drawing owns its parts once they are added.
+// What every part has.
 class TBaseParts {
 public:
-    explicit TBaseParts(TVectorToImage& Owner) : FOwner(&Owner) {}
+    TBaseParts() = default;
     virtual ~TBaseParts() = default;
     TBaseParts(const TBaseParts&) = delete;
     TBaseParts& operator=(const TBaseParts&) = delete;
 
     TPartsType PartsType() const { return FPartsType; }
-    TVectorToImage& Owner() const { return *FOwner; }
     std::int32_t LayerNum() const { return FLayerNum; }
 
     std::int32_t ID = 0; // free for the creator's use
@@ -72,38 +70,33 @@ public:
     bool Monochrome = false;
 
     std::int32_t PenNum() const { return FPenNum; }
-    // A number above 0 also takes the pen colour from the owner's palette.
+    // A number 1..255 also takes the pen colour from the DXF palette.
     void SetPenNum(std::int32_t Value);
 
     // The part's extent in x and y (z is left as it comes).
     virtual void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const = 0;
-    // Multiplies every coordinate and size by Factor.
-    virtual void ScalePart(double Factor) = 0;
 
 protected:
     TPartsType FPartsType = ptNone;
 
 private:
-    friend class TVectorToImage;
-    TVectorToImage* FOwner;
+    friend class TCadCanvas;
     std::int32_t FLayerNum = 0;
     std::int32_t FPenNum = 0;
 };
 
 class TPointParts : public TBaseParts {
 public:
-    explicit TPointParts(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptPoint; }
+    TPointParts() { FPartsType = ptPoint; }
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     TVDoublePoint Pos;
 };
 
 class TLineParts : public TBaseParts {
 public:
-    explicit TLineParts(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptLine; }
+    TLineParts() { FPartsType = ptLine; }
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     TVDoublePoint FrPos;
     TVDoublePoint ToPos;
@@ -111,9 +104,8 @@ public:
 
 class TCircleParts : public TBaseParts {
 public:
-    explicit TCircleParts(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptCircle; }
+    TCircleParts() { FPartsType = ptCircle; }
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     TVDoublePoint CenterPos;
     double Radius = 0;
@@ -122,7 +114,7 @@ public:
 // An arc counter-clockwise from SpArc to EpArc (degrees).
 class TArcParts : public TCircleParts {
 public:
-    explicit TArcParts(TVectorToImage& Owner) : TCircleParts(Owner) { FPartsType = ptArc; }
+    TArcParts() { FPartsType = ptArc; }
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
 
     double SpArc = 0;
@@ -134,18 +126,16 @@ public:
 // parameters in radians (0 and 2π for the whole curve).
 class TEllipseParts : public TArcParts {
 public:
-    explicit TEllipseParts(TVectorToImage& Owner);
+    TEllipseParts();
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     TVDoublePoint RotAxis;
 };
 
 class TPolyLine : public TBaseParts {
 public:
-    explicit TPolyLine(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptPolyLine; }
+    TPolyLine() { FPartsType = ptPolyLine; }
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     void Add(const TVDoublePoint& Pos) { FPosList.push_back(Pos); }
     // Removes vertex i; an index outside the list is a list error.
@@ -162,28 +152,17 @@ private:
     std::vector<TVDoublePoint> FPosList;
 };
 
-// Control points of a spline. Kept in the drawing; not written to DXF.
-class TSpLine : public TBaseParts {
-public:
-    explicit TSpLine(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptSpline; }
-    void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
-
-    std::vector<TVDoublePoint> Points;
-};
-
 // A text. FrPos is the insertion point, ToPos the second alignment point (used
 // when a justification is set). Text is held in the DXF's code page (CP932).
 // HorPoz and VertPoz are DXF justification codes: 0 left / baseline.
 class TStringParts : public TLineParts {
 public:
-    explicit TStringParts(TVectorToImage& Owner) : TLineParts(Owner) { FPartsType = ptText; }
+    TStringParts() { FPartsType = ptText; }
     // The box of the text as CAD will draw it, estimated from the character
     // count: a character cell 1.28 × height high, 0.86 of it above the
     // baseline, each byte 0.65 × height × width factor wide (a double-byte
     // character is two bytes and twice as wide).
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     std::string Text; // CP932
     double Height = 1;
@@ -199,22 +178,20 @@ public:
 // in the order a SOLID entity takes them (first, second, fourth, third).
 class TSolidParts : public TBaseParts {
 public:
-    explicit TSolidParts(TVectorToImage& Owner) : TBaseParts(Owner) { FPartsType = ptSolid; }
+    TSolidParts() { FPartsType = ptSolid; }
     void GetArea(TVDoublePoint& Min, TVDoublePoint& Max) const override;
-    void ScalePart(double Factor) override;
 
     std::array<TVDoublePoint, 4> Corners{};
 };
 
-// The drawing.
-class TVectorToImage {
+// The surface the plans for CAD are drawn on: the layers, the header values
+// of the file and the parts handed on to the back end.
+class TCadCanvas {
 public:
-    using TPartsList = std::vector<std::unique_ptr<TBaseParts>>;
-
-    TVectorToImage();
-    virtual ~TVectorToImage();
-    TVectorToImage(const TVectorToImage&) = delete;
-    TVectorToImage& operator=(const TVectorToImage&) = delete;
+    TCadCanvas() = default;
+    virtual ~TCadCanvas() = default;
+    TCadCanvas(const TCadCanvas&) = delete;
+    TCadCanvas& operator=(const TCadCanvas&) = delete;
 
     // Appends a visible layer and returns its index. A name already taken
     // becomes "name-n" with the lowest free n = 1, 2, …. Names are UTF-8;
@@ -223,29 +200,17 @@ public:
     // < > / \ " : ; ? * | = ` and control characters become "_".
     std::int32_t CreateLayer(std::string_view LyName, std::int32_t DefPenNum);
 
-    // Appends a part to a layer and sets its LayerNum; the drawing owns it
-    // from then on. A layer that does not exist raises
+    // Hands a finished part to the back end on a layer and sets its LayerNum.
+    // A layer that does not exist raises
     // "存在しないレイヤーに図形を作成しようとしています。" (the part is freed).
-    template <class T>
-    T& AddParts(std::int32_t LayNum, std::unique_ptr<T> Parts) {
-        T& part = *Parts;
-        AddOwned(LayNum, std::move(Parts));
-        return part;
-    }
-    template <class T>
-    T& AddParts(std::string_view LayName, std::unique_ptr<T> Parts) {
-        return AddParts(FindLayer(LayName), std::move(Parts));
-    }
+    void Add(std::int32_t LayNum, std::unique_ptr<TBaseParts> Parts);
 
-    // Frees every part and layer; the insertion base, extents and limits go
-    // back to 0. The scale, paper size and palette stay.
-    void ClearAll();
-    // The extents of everything drawn (x and y; z stays): ExtMin starts at
-    // (1e99, 1e99) and ExtMax at (−1e99, −1e99), so an empty drawing keeps
-    // those.
-    void AreaAllReset();
-    // The same bounds, for the caller only.
-    void GetMaxMin(TVDoublePoint& Pos1, TVDoublePoint& Pos2) const;
+    // Forgets every part and layer; the insertion base, extents and limits go
+    // back to 0. The scale, line scale and paper size stay.
+    virtual void ClearAll();
+    // The extents of everything drawn (x and y; z stays): (1e99, 1e99) and
+    // (−1e99, −1e99) for an empty drawing.
+    virtual void AreaAllReset() = 0;
 
     std::int32_t LayerCount() const { return static_cast<std::int32_t>(FLayerList.size()); }
     // Index of the layer of that exact (stored) name, or −1.
@@ -255,8 +220,6 @@ public:
     bool LayerVisible(std::int32_t i) const;
     void SetLayerVisible(std::int32_t i, bool Value);
     std::int32_t LayerPenNum(std::int32_t i) const;
-    const TPartsList& LayerParts(std::int32_t i) const;
-    std::size_t PartsCount() const;
 
     // Screen colour of a pen number 0..255; any other raises
     // "指定された番号に色情報は設定されていません。".
@@ -273,25 +236,61 @@ public:
     void SetPaperHeight(double v) { LimMax.y = v; }
 
     double BaseScale = 1;
+    // Factor of the line types' dash lengths (times BaseScale).
+    double LineScale = 1;
     TPaperType PaperSize() const { return FPaperSize; }
     // Sets the paper format and the limits to its size in millimetres
     // (landscape: A1 is 841 × 594).
     void SetPaperSize(TPaperType Value);
+
+protected:
+    // The part, its layer set, goes to the back end.
+    virtual void Put(std::unique_ptr<TBaseParts> Parts) = 0;
 
 private:
     struct TLayer {
         std::string Name;
         std::int32_t PenNum = 0;
         bool Visible = true;
-        TPartsList Parts;
     };
-
-    void AddOwned(std::int32_t LayNum, std::unique_ptr<TBaseParts> Parts);
     const TLayer& Layer(std::int32_t i) const;
 
     std::vector<TLayer> FLayerList;
-    std::array<TColor, 256> FColorList;
     TPaperType FPaperSize = pptA1;
+};
+
+// A drawing kept whole in memory, part by part: for a small drawing looked at
+// or changed before it is written (WriteDxf in DxfWriter.h).
+class TCadDrawing final : public TCadCanvas {
+public:
+    using TPartsList = std::vector<std::unique_ptr<TBaseParts>>;
+
+    // Adds a part and returns it, to be changed further while the drawing
+    // owns it.
+    template <class T>
+    T& AddParts(std::int32_t LayNum, std::unique_ptr<T> Parts) {
+        T& part = *Parts;
+        Add(LayNum, std::move(Parts));
+        return part;
+    }
+    template <class T>
+    T& AddParts(std::string_view LayName, std::unique_ptr<T> Parts) {
+        return AddParts(FindLayer(LayName), std::move(Parts));
+    }
+
+    void ClearAll() override;
+    void AreaAllReset() override;
+    // The bounds of every part now, for the caller only.
+    void GetMaxMin(TVDoublePoint& Pos1, TVDoublePoint& Pos2) const;
+
+    const TPartsList& LayerParts(std::int32_t i) const;
+    std::size_t PartsCount() const;
+
+protected:
+    void Put(std::unique_ptr<TBaseParts> Parts) override;
+
+private:
+    std::vector<TPartsList> FParts; // per layer
 };
 
 // The 256 colours of the DXF colour numbers as screen colours (0x00BBGGRR).

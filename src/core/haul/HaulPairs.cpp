@@ -1,0 +1,47 @@
+#include "core/haul/HaulPairs.h"
+
+#include "core/haul/ExactHaul.h"
+
+#include <algorithm>
+
+namespace kavelto {
+
+void BuildRouteIndex(const std::vector<TCarrySoilData>& routes, TRouteIndexEntries& index) {
+    index.clear();
+    index.reserve(routes.size());
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        index.emplace_back(CutFillPairKey(routes[i].CNo, routes[i].BNo), static_cast<std::int32_t>(i));
+    // By key, and among equal keys the last record first.
+    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+}
+
+std::int32_t FindRouteIndex(const TRouteIndexEntries& index, std::int32_t cut, std::int32_t fill) {
+    const std::uint64_t key = CutFillPairKey(cut, fill);
+    auto it = std::lower_bound(index.begin(), index.end(), key,
+                               [](const auto& e, std::uint64_t k) { return e.first < k; });
+    return it == index.end() || it->first != key ? -1 : it->second;
+}
+
+std::unordered_set<std::uint64_t> EntryPairKeys(const std::vector<TCarryCutData>& cuts,
+                                                const std::vector<TCarryBankData>& fills) {
+    std::unordered_set<std::uint64_t> pairs;
+    for (const TCarryCutData& cut : cuts)
+        for (const TCarryBankData& fill : fills)
+            pairs.insert(CutFillPairKey(cut.Num, fill.Num));
+    return pairs;
+}
+
+std::optional<std::int64_t> FixedHaulWorkMm(const std::vector<TCarrySoilData>& hauls,
+                                            const std::vector<TCarryCutData>& cuts,
+                                            const std::vector<TCarryBankData>& fills) {
+    const std::unordered_set<std::uint64_t> pairs = EntryPairKeys(cuts, fills);
+    std::optional<std::int64_t> fixed = 0;
+    for (const TCarrySoilData& h : hauls)
+        if (!pairs.contains(CutFillPairKey(h.CNo, h.BNo)))
+            fixed = AddWorkMm(fixed, h.Vol[0], h.Lng);
+    return fixed;
+}
+
+} // namespace kavelto

@@ -1,0 +1,63 @@
+#pragma once
+
+// The bookkeeping of hauls between a cut and a fill, said once for every part
+// of the haul planning that needs it: the key of a cut/fill pair, which of two
+// route records of the same pair counts, and the work that no assignment can
+// change (the hauls inside blocks).
+
+#include "core/document/Records.h"
+
+#include <cstdint>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace kavelto {
+
+// One number for the pair (cut block, fill block); the adjustment point's −1
+// is a block number like any other.
+inline std::uint64_t CutFillPairKey(std::int32_t cut, std::int32_t fill) {
+    return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
+}
+
+// Pair keys and record positions, sorted for lookup.
+using TRouteIndexEntries = std::vector<std::pair<std::uint64_t, std::int32_t>>;
+
+// The index of route records by their pair. Where a list holds two records of
+// the same pair (an edited route appended, a damaged file), the LAST one
+// counts: it is the one a scan of the list from its end finds first, and the
+// one the route table, the haul assignment and the plan all show.
+void BuildRouteIndex(const std::vector<TCarrySoilData>& routes, TRouteIndexEntries& index);
+// Position in the list of the record that counts for (cut, fill), or −1.
+std::int32_t FindRouteIndex(const TRouteIndexEntries& index, std::int32_t cut, std::int32_t fill);
+
+// The same as an object over a list that outlives it.
+class TRouteIndex {
+public:
+    explicit TRouteIndex(const std::vector<TCarrySoilData>& routes) : FRoutes(routes) {
+        BuildRouteIndex(routes, FIndex);
+    }
+    const TCarrySoilData* Find(std::int32_t cut, std::int32_t fill) const {
+        const std::int32_t i = FindRouteIndex(FIndex, cut, fill);
+        return i < 0 ? nullptr : &FRoutes[std::size_t(i)];
+    }
+
+private:
+    const std::vector<TCarrySoilData>& FRoutes;
+    TRouteIndexEntries FIndex;
+};
+
+// The keys of every pair of a cut entry and a fill entry: the pairs the
+// assignment chooses between.
+std::unordered_set<std::uint64_t> EntryPairKeys(const std::vector<TCarryCutData>& cuts,
+                                                const std::vector<TCarryBankData>& fills);
+
+// The work (m³ × mm, as AddWorkMm counts it) of the hauls that lie outside the
+// assignment between the cut entries and the fill entries: the hauls inside
+// blocks, the same in every plan. None when it leaves the 64-bit range.
+std::optional<std::int64_t> FixedHaulWorkMm(const std::vector<TCarrySoilData>& hauls,
+                                            const std::vector<TCarryCutData>& cuts,
+                                            const std::vector<TCarryBankData>& fills);
+
+} // namespace kavelto
