@@ -65,7 +65,8 @@ private:
 // The plan view: the main window's one child. Shows the project's plan over the background
 // image on one of five pages, offers the display settings of each page, zooms and pans.
 // Holds no project data: every option control writes a display setting of the project, and
-// the view repaints when the project announces a change.
+// the view repaints when the project announces a change. The settings panel's members are
+// defined in ViewPanel.cpp, the rest in ViewUnit.cpp.
 class TViewForm : public QWidget, public IPlanView {
     Q_OBJECT
 
@@ -174,6 +175,10 @@ private:
     };
 
     void BuildToolBar(QToolBar* bar);
+
+    // The settings panel (ViewPanel.cpp): the page buttons and the option controls of each
+    // page, filled from the project's display settings and writing them back.
+    QWidget* BuildSettingsPanel();
     QWidget* BuildPage0();
     QWidget* BuildPage1();
     QWidget* BuildPage2();
@@ -209,6 +214,8 @@ private:
     QTableWidget* CurrentItemList() const;
     int CurrentItemListNo() const;
 
+    // The plan view (ViewUnit.cpp): the project, the drawing area, the viewport and the
+    // background image.
     void DataChange(TChangeDataType kind);
     bool Ready() const { return FInputData != nullptr && !FNotEvent; }
 

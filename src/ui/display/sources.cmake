@@ -20,6 +20,7 @@ target_sources(kavelto_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/QPainterCanvas.h
     ${CMAKE_CURRENT_LIST_DIR}/RasterFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RasterFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/ViewPanel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewUnit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ViewUnit.h
     ${CMAKE_CURRENT_LIST_DIR}/WmfPicture.cpp
