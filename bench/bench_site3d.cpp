@@ -2,7 +2,8 @@
 // renderer under Xvfb here): building the scene from the document, the first frame (scene,
 // upload and drawing) and a frame while orbiting. Run on a display:
 //   xvfb-run -a -s "-screen 0 1280x900x24" build/bench/bench_site3d
-// Targets: the first frame within 2 s, orbiting at 10 frames per second or more.
+// Targets: the first frame within 2 s, orbiting at 10 frames per second or more (the view draws
+// a coarser copy of the site while it moves).
 
 #include <QApplication>
 #include <QOffscreenSurface>
@@ -60,16 +61,17 @@ struct TGl {
         if (Ok) {
             QOpenGLFramebufferObjectFormat f;
             f.setAttachment(QOpenGLFramebufferObject::Depth);
-            f.setSamples(4);
+            f.setSamples(0); // as the window draws: no multisampling
             Fbo = std::make_unique<QOpenGLFramebufferObject>(kFrame, f);
         }
     }
     void Finish() { Context.functions()->glFinish(); }
 };
 
+// Left alive to the end: a context torn down after the application is gone crashes.
 TGl& Gl() {
-    static TGl gl;
-    return gl;
+    static TGl* gl = new TGl();
+    return *gl;
 }
 
 void BM_BuildScene(benchmark::State& state) {
@@ -103,7 +105,10 @@ void BM_FirstFrame(benchmark::State& state) {
         ui::TSite3DRenderer renderer;
         if (!Start(state, renderer))
             return;
+        // The window builds the still scene and the one drawn while it moves.
         const TSite3DScene scene = ui::BuildViewScene(doc);
+        const TSite3DScene moving = ui::BuildViewScene(doc, 1, ui::kSite3DMovingCells);
+        benchmark::DoNotOptimize(moving.Plan.Indices.data());
         renderer.Upload(scene);
         gl.Fbo->bind();
         renderer.Render(ui::TSite3DCamera::Default(scene.Radius()), kFrame, {});
@@ -120,7 +125,7 @@ void BM_OrbitFrame(benchmark::State& state) {
     ui::TSite3DRenderer renderer;
     if (!Start(state, renderer))
         return;
-    const TSite3DScene scene = ui::BuildViewScene(doc);
+    const TSite3DScene scene = ui::BuildViewScene(doc, 1, ui::kSite3DMovingCells);
     renderer.Upload(scene);
     ui::TSite3DCamera camera = ui::TSite3DCamera::Default(scene.Radius());
     gl.Fbo->bind();

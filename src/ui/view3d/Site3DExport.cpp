@@ -62,10 +62,10 @@ void DrawNorthArrow(QPainter& painter, QPointF centre, QPointF north) {
 
 } // namespace
 
-TSite3DScene BuildViewScene(const TInputData& doc, double exaggeration) {
+TSite3DScene BuildViewScene(const TInputData& doc, double exaggeration, std::int64_t maxCells) {
     TSite3DOptions options;
     options.Exaggeration = exaggeration;
-    options.Step = Site3DStepFor(doc.GetInputMeshCount(), kSite3DMaxCells);
+    options.Step = Site3DStepFor(doc.GetInputMeshCount(), maxCells);
     return BuildSite3D(doc, options);
 }
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -40,11 +41,28 @@ TSite3DView::TSite3DView(QWidget* parent) : QOpenGLWidget(parent) {
     format.setVersion(TSite3DRenderer::kMajor, TSite3DRenderer::kMinor);
     format.setProfile(QSurfaceFormat::CoreProfile);
     format.setDepthBufferSize(24);
-    format.setSamples(4);
+    // No multisampling on screen: on software OpenGL it costs more than half of every frame,
+    // and the view must keep up with the mouse. The exported picture is multisampled.
+    format.setSamples(0);
     setFormat(format);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(320, 240);
     setAccessibleName(QStringLiteral("3次元表示の図"));
+    FStill = new QTimer(this);
+    FStill->setSingleShot(true);
+    FStill->setInterval(250);
+    connect(FStill, &QTimer::timeout, this, [this] {
+        FMoving = false;
+        update();
+    });
+}
+
+void TSite3DView::Moving(bool held) {
+    FMoving = true;
+    if (held)
+        FStill->stop();
+    else
+        FStill->start();
 }
 
 TSite3DView::~TSite3DView() {
@@ -55,13 +73,17 @@ void TSite3DView::Teardown() {
     if (FRenderer && context() != nullptr) {
         makeCurrent();
         FRenderer->Release();
+        if (FMovingRenderer)
+            FMovingRenderer->Release();
         doneCurrent();
     }
     FRenderer.reset();
+    FMovingRenderer.reset();
 }
 
-void TSite3DView::SetScene(TSite3DScene scene, double exaggeration, bool keepCamera) {
+void TSite3DView::SetScene(TSite3DScene scene, TSite3DScene moving, double exaggeration, bool keepCamera) {
     FScene = std::move(scene);
+    FMovingScene = std::move(moving);
     FExaggeration = exaggeration;
     FSceneDirty = true;
     if (!keepCamera)
@@ -82,8 +104,10 @@ void TSite3DView::ResetCamera() {
 void TSite3DView::initializeGL() {
     FRenderer = std::make_unique<TSite3DRenderer>();
     QString why;
-    if (!FRenderer->Initialize(&why)) {
+    FMovingRenderer = std::make_unique<TSite3DRenderer>();
+    if (!FRenderer->Initialize(&why) || !FMovingRenderer->Initialize(&why)) {
         FRenderer.reset();
+        FMovingRenderer.reset();
         FFailure = why;
         emit Failed(why);
         return;
@@ -102,9 +126,10 @@ void TSite3DView::paintGL() {
     }
     if (FSceneDirty) {
         FRenderer->Upload(FScene);
+        FMovingRenderer->Upload(FMovingScene);
         FSceneDirty = false;
     }
-    FRenderer->Render(FCamera, pixels, FLayers);
+    (FMoving ? FMovingRenderer : FRenderer)->Render(FCamera, pixels, FLayers);
     QPainter painter(this);
     DrawSite3DOverlay(painter, FScene, FCamera, size(), FExaggeration);
 }
@@ -112,6 +137,12 @@ void TSite3DView::paintGL() {
 void TSite3DView::mousePressEvent(QMouseEvent* event) {
     FLastMouse = event->position().toPoint();
     setFocus();
+    Moving(true);
+}
+
+void TSite3DView::mouseReleaseEvent(QMouseEvent*) {
+    FMoving = false;
+    update();
 }
 
 void TSite3DView::mouseMoveEvent(QMouseEvent* event) {
@@ -131,6 +162,7 @@ void TSite3DView::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0) {
         FCamera.Zoom(std::pow(0.85f, float(steps)));
+        Moving(false);
         update();
     }
 }
@@ -164,6 +196,7 @@ void TSite3DView::keyPressEvent(QKeyEvent* event) {
         QOpenGLWidget::keyPressEvent(event);
         return;
     }
+    Moving(false);
     update();
 }
 
@@ -270,13 +303,17 @@ void TSite3DForm::Rebuild(bool keepCamera) {
     TBusyCursor busy;
     const double exaggeration = FExaggeration->value();
     TSite3DScene scene = BuildViewScene(*FInputData, exaggeration);
+    const std::int64_t points = FInputData->GetInputMeshCount();
+    TSite3DScene moving = Site3DStepFor(points, kSite3DMovingCells) == Site3DStepFor(points, kSite3DMaxCells)
+                              ? scene
+                              : BuildViewScene(*FInputData, exaggeration, kSite3DMovingCells);
     const bool empty = scene.Empty();
     if (FView->Failure().isEmpty()) {
         FMessage->setText(empty ? QString::fromUtf8(kNoMeshData) : QString());
         FMessage->setVisible(empty);
     }
     FView->SetLayers(Layers());
-    FView->SetScene(std::move(scene), exaggeration, keepCamera);
+    FView->SetScene(std::move(scene), std::move(moving), exaggeration, keepCamera);
 }
 
 void InstallSite3DWindow(TMainForm& form) {

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QSpinBox;
+class QTimer;
 
 namespace kavelto {
 class TInputData;
@@ -31,7 +32,8 @@ public:
     explicit TSite3DView(QWidget* parent = nullptr);
     ~TSite3DView() override;
 
-    void SetScene(TSite3DScene scene, double exaggeration, bool keepCamera);
+    // The scene in full, and its coarser copy drawn while the view moves.
+    void SetScene(TSite3DScene scene, TSite3DScene moving, double exaggeration, bool keepCamera);
     void SetLayers(const TSite3DLayers& layers);
     void ResetCamera();
     const TSite3DCamera& Camera() const { return FCamera; }
@@ -47,15 +49,23 @@ protected:
     void paintGL() override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Teardown();
+    // The view moves: the coarse copy is drawn until a quarter of a second without a move
+    // (wheel, keys) or the button's release.
+    void Moving(bool held);
 
     std::unique_ptr<TSite3DRenderer> FRenderer;
+    std::unique_ptr<TSite3DRenderer> FMovingRenderer;
     TSite3DScene FScene;
+    TSite3DScene FMovingScene;
     bool FSceneDirty = false;
+    bool FMoving = false;
+    QTimer* FStill = nullptr;
     double FExaggeration = 1;
     TSite3DLayers FLayers;
     TSite3DCamera FCamera;
