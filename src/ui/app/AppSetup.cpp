@@ -1,6 +1,8 @@
 #include "ui/app/AppSetup.h"
 
 #include <cstring>
+#include <exception>
+#include <iostream>
 
 #include <QApplication>
 #include <QFont>
@@ -8,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "core/common/Error.h"
 #include "ui/app/ToolWindow.h"
 
 // Resources of a static library are linked in only when initialised by name, and the
@@ -45,6 +48,17 @@ void SetupApplication(QApplication& app) {
     InstallFontSubstitutes();
     InstallJapaneseTranslation(app);
     InstallWindowRoles();
+}
+
+int RunBatchMode(const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const EKaveltoError& e) {
+        std::cerr << e.what() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "kavelto: " << e.what() << "\n";
+    }
+    return 1;
 }
 
 bool HasLongOption(int argc, char** argv, const char* name) {

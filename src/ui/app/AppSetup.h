@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QApplication;
 class QIcon;
 
@@ -28,5 +30,9 @@ void SetupApplication(QApplication& app);
 // Whether the command line holds option `name` ("--export-pdf"), alone or as "name=VALUE":
 // the program's modes without a window are chosen before any Qt object exists.
 bool HasLongOption(int argc, char** argv, const char* name);
+
+// Runs the work of a mode without a window and gives its exit status: the work's own, or 1
+// with the program's message (or another error's text after "kavelto: ") on stderr.
+int RunBatchMode(const std::function<int()>& work);
 
 } // namespace kavelto::ui

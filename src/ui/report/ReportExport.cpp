@@ -174,7 +174,7 @@ int RunReportExport(int argc, char** argv) {
         return 2;
     }
 
-    try {
+    return RunBatchMode([&]() -> int {
         bool ok = false;
         const double mm = parser.value(margins).toDouble(&ok);
         if (!ok || mm < 0 || mm > 60)
@@ -224,13 +224,7 @@ int RunReportExport(int argc, char** argv) {
         });
         std::cout << parser.value(out).toStdString() << ": " << pages << " pages\n";
         return 0;
-    } catch (const EKaveltoError& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "kavelto: " << e.what() << "\n";
-        return 1;
-    }
+    });
 }
 
 } // namespace kavelto::ui

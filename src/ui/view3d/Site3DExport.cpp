@@ -155,7 +155,7 @@ int RunSite3DExport(int argc, char** argv) {
         std::cerr << "kavelto: --size: 16x16 to 8192x8192\n";
         return 2;
     }
-    try {
+    return RunBatchMode([&]() -> int {
         TInputData doc;
         doc.FileLoad(files.front().toStdString());
         if (doc.GetInputMeshCount() <= 0)
@@ -169,19 +169,11 @@ int RunSite3DExport(int argc, char** argv) {
         buffer.open(QIODevice::WriteOnly);
         if (!image.save(&buffer, "PNG"))
             throw EKaveltoError("PNG 画像を作成できません。");
-        ReplaceFile(
-            QFile::encodeName(parser.value(out)).toStdString(), [&png](const TByteWriter::TFlush& sink) {
-                sink({reinterpret_cast<const std::uint8_t*>(png.constData()), std::size_t(png.size())});
-            });
+        ReplaceFileBytes(QFile::encodeName(parser.value(out)).toStdString(),
+                         std::string_view(png.constData(), std::size_t(png.size())));
         std::cout << parser.value(out).toStdString() << ": " << size.width() << "x" << size.height() << "\n";
         return 0;
-    } catch (const EKaveltoError& e) {
-        std::cerr << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "kavelto: " << e.what() << "\n";
-        return 1;
-    }
+    });
 }
 
 } // namespace kavelto::ui
