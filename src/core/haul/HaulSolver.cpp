@@ -1,4 +1,5 @@
 #include "core/haul/HaulSolver.h"
+#include "core/haul/HaulPairs.h"
 
 #include <algorithm>
 #include <array>
@@ -753,7 +754,7 @@ public:
         }
         sorted_.reserve(routes.size());
         for (std::size_t k = 0; k < routes.size(); ++k) {
-            sorted_.push_back({Key(routes[k].CNo, routes[k].BNo), static_cast<std::uint32_t>(k)});
+            sorted_.push_back({CutFillPairKey(routes[k].CNo, routes[k].BNo), static_cast<std::uint32_t>(k)});
         }
         // Stable: the first record of a pair stays first among its equals.
         std::stable_sort(sorted_.begin(), sorted_.end(),
@@ -765,7 +766,7 @@ public:
         if (inPlace_) {
             return &routes_[i * nF_ + j];
         }
-        const std::uint64_t key = Key(cut, fill);
+        const std::uint64_t key = CutFillPairKey(cut, fill);
         const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
                                          [](const TEntry& e, std::uint64_t k) { return e.Key < k; });
         return it == sorted_.end() || it->Key != key ? nullptr : &routes_[it->Index];
@@ -785,9 +786,6 @@ private:
         }
         std::sort(nums.begin(), nums.end());
         return std::adjacent_find(nums.begin(), nums.end()) == nums.end();
-    }
-    static std::uint64_t Key(std::int32_t cut, std::int32_t fill) {
-        return (std::uint64_t(std::uint32_t(cut)) << 32) | std::uint32_t(fill);
     }
     const std::vector<TCarrySoilData>& routes_;
     std::size_t nF_;
