@@ -51,7 +51,7 @@ inline std::string LandXmlText(const std::vector<TXmlSurface>& surfaces) {
 
 // LAS bytes: version 1.minor, the given point format and record length, coordinates stored
 // in millimetres relative to the offsets.
-struct TLasSpec {
+struct TLasLayout {
     int Minor = 2;
     int Format = 0;
     int RecordLength = 20;
@@ -68,30 +68,30 @@ inline void PutDouble(std::string& b, std::size_t at, double v) {
     PutLE(b, at, u, 8);
 }
 
-inline std::string LasBytes(const TLasSpec& spec, const std::vector<survey::TSurfacePoint>& points) {
-    const std::size_t header = spec.Minor >= 4 ? 375 : spec.Minor == 3 ? 235 : 227;
+inline std::string LasBytes(const TLasLayout& layout, const std::vector<survey::TSurfacePoint>& points) {
+    const std::size_t header = layout.Minor >= 4 ? 375 : layout.Minor == 3 ? 235 : 227;
     std::string b(header, '\0');
     std::memcpy(b.data(), "LASF", 4);
     b[24] = 1;
-    b[25] = char(spec.Minor);
+    b[25] = char(layout.Minor);
     PutLE(b, 94, header, 2);
     PutLE(b, 96, header, 4);
-    b[104] = char(spec.Format);
-    PutLE(b, 105, std::uint64_t(spec.RecordLength), 2);
-    if (spec.Format < 6)
+    b[104] = char(layout.Format);
+    PutLE(b, 105, std::uint64_t(layout.RecordLength), 2);
+    if (layout.Format < 6)
         PutLE(b, 107, points.size(), 4);
     for (int k = 0; k < 3; ++k) {
         PutDouble(b, 131 + 8 * std::size_t(k), 0.001);
-        PutDouble(b, 155 + 8 * std::size_t(k), spec.Offset[k]);
+        PutDouble(b, 155 + 8 * std::size_t(k), layout.Offset[k]);
     }
-    if (spec.Minor >= 4)
+    if (layout.Minor >= 4)
         PutLE(b, 247, points.size(), 8);
     for (const survey::TSurfacePoint& p : points) {
-        std::string r(std::size_t(spec.RecordLength), '\0');
+        std::string r(std::size_t(layout.RecordLength), '\0');
         const double v[3] = {p.X, p.Y, p.Z};
         for (int k = 0; k < 3; ++k)
             PutLE(r, 4 * std::size_t(k),
-                  std::uint32_t(std::int32_t(std::llround((v[k] - spec.Offset[k]) * 1000))), 4);
+                  std::uint32_t(std::int32_t(std::llround((v[k] - layout.Offset[k]) * 1000))), 4);
         b += r;
     }
     return b;
