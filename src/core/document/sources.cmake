@@ -12,6 +12,7 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/ProjectFileStream.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RasterImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReplaceFile.h
+    ${CMAKE_CURRENT_LIST_DIR}/SectionBytes.h
     ${CMAKE_CURRENT_LIST_DIR}/SolidType.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpillFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XYIndex.cpp

@@ -8,6 +8,8 @@
 
 #include "core/survey/Georeference.h"
 
+#include "core/document/SectionBytes.h"
+
 #include "core/document/DataUnit.h"
 
 #include <bit>
@@ -36,60 +38,6 @@ void CosSinDeg(double deg, double& c, double& s) {
     c = std::cos(rad);
     s = std::sin(rad);
 }
-
-class TWriter {
-public:
-    void Int32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            Bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-    }
-    void Double(double v) {
-        const auto u = std::bit_cast<std::uint64_t>(v);
-        for (int i = 0; i < 8; ++i)
-            Bytes.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
-    }
-    std::vector<std::uint8_t> Bytes;
-};
-
-class TReader {
-public:
-    explicit TReader(const std::vector<std::uint8_t>& bytes) : FBytes(bytes) {}
-    bool Int32(std::int32_t& v) {
-        std::uint64_t u = 0;
-        if (!Raw(4, u))
-            return false;
-        v = static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
-        return true;
-    }
-    bool Double(double& v) {
-        std::uint64_t u = 0;
-        if (!Raw(8, u))
-            return false;
-        v = std::bit_cast<double>(u);
-        return true;
-    }
-    bool Text(std::size_t n, std::string& s) {
-        if (FBytes.size() - FPos < n)
-            return false;
-        s.assign(reinterpret_cast<const char*>(FBytes.data() + FPos), n);
-        FPos += n;
-        return true;
-    }
-
-private:
-    bool Raw(int n, std::uint64_t& u) {
-        if (FBytes.size() - FPos < std::size_t(n))
-            return false;
-        u = 0;
-        for (int i = 0; i < n; ++i)
-            u |= std::uint64_t(FBytes[FPos + i]) << (8 * i);
-        FPos += n;
-        return true;
-    }
-    const std::vector<std::uint8_t>& FBytes;
-    std::size_t FPos = 0;
-};
 
 } // namespace
 
@@ -128,38 +76,47 @@ TMeshPos TGeoreference::SiteToMesh(double E, double N) const {
 }
 
 std::vector<std::uint8_t> EncodeSurveySettings(const TSurveySettings& settings) {
-    TWriter w;
-    w.Int32(1);
-    w.Double(settings.OriginE);
-    w.Double(settings.OriginN);
-    w.Double(settings.AngleDeg);
-    w.Int32(static_cast<std::int32_t>(settings.Sources.size()));
-    for (const TSurfaceAssignment& a : settings.Sources) {
-        w.Int32(static_cast<std::int32_t>(a.Target));
-        w.Int32(static_cast<std::int32_t>(a.Source.size()));
-        w.Bytes.insert(w.Bytes.end(), a.Source.begin(), a.Source.end());
-    }
-    return std::move(w.Bytes);
+    return SectionBytes([&settings](TByteWriter& w) {
+        w.Int32(1);
+        w.Double(settings.OriginE);
+        w.Double(settings.OriginN);
+        w.Double(settings.AngleDeg);
+        w.Int32(static_cast<std::int32_t>(settings.Sources.size()));
+        for (const TSurfaceAssignment& a : settings.Sources) {
+            w.Int32(static_cast<std::int32_t>(a.Target));
+            w.Int32(static_cast<std::int32_t>(a.Source.size()));
+            w.Bytes(a.Source.data(), a.Source.size());
+        }
+    });
 }
 
 std::optional<TSurveySettings> DecodeSurveySettings(const std::vector<std::uint8_t>& bytes) {
-    TReader r(bytes);
-    std::int32_t version = 0, count = 0;
     TSurveySettings s;
-    if (!r.Int32(version) || version < 1 || !r.Double(s.OriginE) || !r.Double(s.OriginN) ||
-        !r.Double(s.AngleDeg) || !r.Int32(count) || count < 0)
+    bool sane = true;
+    const bool whole = ReadSection(bytes, [&s, &sane](TByteReader& r) {
+        const std::int32_t version = r.Int32();
+        s.OriginE = r.Double();
+        s.OriginN = r.Double();
+        s.AngleDeg = r.Double();
+        const std::int32_t count = r.Int32();
+        sane = version >= 1 && count >= 0 && std::isfinite(s.OriginE) && std::isfinite(s.OriginN) &&
+               std::isfinite(s.AngleDeg);
+        for (std::int32_t i = 0; sane && i < count; ++i) {
+            const std::int32_t target = r.Int32();
+            const std::int32_t length = r.Int32();
+            sane = target >= 0 && target <= 5 && length >= 0;
+            if (!sane)
+                break;
+            r.Need(std::uint64_t(length));
+            TSurfaceAssignment a;
+            a.Target = static_cast<TSurfaceTarget>(target);
+            a.Source.resize(std::size_t(length));
+            r.Bytes(a.Source.data(), a.Source.size());
+            s.Sources.push_back(std::move(a));
+        }
+    });
+    if (!whole || !sane)
         return std::nullopt;
-    if (!std::isfinite(s.OriginE) || !std::isfinite(s.OriginN) || !std::isfinite(s.AngleDeg))
-        return std::nullopt;
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t target = 0, length = 0;
-        TSurfaceAssignment a;
-        if (!r.Int32(target) || target < 0 || target > 5 || !r.Int32(length) || length < 0 ||
-            !r.Text(std::size_t(length), a.Source))
-            return std::nullopt;
-        a.Target = static_cast<TSurfaceTarget>(target);
-        s.Sources.push_back(std::move(a));
-    }
     return s;
 }
 

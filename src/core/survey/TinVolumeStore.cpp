@@ -1,10 +1,10 @@
 #include "core/survey/TinVolumeStore.h"
 
-#include <bit>
 #include <cstring>
 
 #include "core/common/NumberFormat.h"
 #include "core/document/DataUnit.h"
+#include "core/document/SectionBytes.h"
 #include "core/output/ReportDocument.h"
 #include "core/output/ReportStyle.h"
 #include "core/survey/TinVolume.h"
@@ -14,49 +14,6 @@ namespace kavelto::survey {
 namespace {
 
 constexpr std::uint8_t kVersion = 1;
-
-void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i)
-        out.push_back(std::uint8_t(v >> (8 * i)));
-}
-
-class TReader {
-public:
-    explicit TReader(const std::vector<std::uint8_t>& b) : B(b) {}
-    bool U64(std::uint64_t& v) {
-        if (B.size() - P < 8)
-            return false;
-        v = 0;
-        for (int i = 0; i < 8; ++i)
-            v |= std::uint64_t(B[P + std::size_t(i)]) << (8 * i);
-        P += 8;
-        return true;
-    }
-    bool Real(double& v) {
-        std::uint64_t u;
-        if (!U64(u))
-            return false;
-        v = std::bit_cast<double>(u);
-        return true;
-    }
-    bool Int(std::int64_t& v) {
-        std::uint64_t u;
-        if (!U64(u))
-            return false;
-        v = std::int64_t(u);
-        return true;
-    }
-    bool Text(std::string& s) {
-        std::uint64_t n;
-        if (!U64(n) || B.size() - P < n)
-            return false;
-        s.assign(reinterpret_cast<const char*>(B.data() + P), std::size_t(n));
-        P += std::size_t(n);
-        return true;
-    }
-    const std::vector<std::uint8_t>& B;
-    std::size_t P = 1;
-};
 
 } // namespace
 
@@ -77,29 +34,43 @@ TTinVolumeRecord RecordOf(const TTinVolumeResult& r, const std::string& ground, 
 }
 
 std::vector<std::uint8_t> EncodeTinVolume(const TTinVolumeRecord& r) {
-    std::vector<std::uint8_t> out{kVersion};
-    for (const std::string* s : {&r.Ground, &r.Plan}) {
-        PutU64(out, s->size());
-        out.insert(out.end(), s->begin(), s->end());
-    }
-    for (double v : {r.Cut, r.Fill, r.MeshCellCut, r.MeshCellFill})
-        PutU64(out, std::bit_cast<std::uint64_t>(v));
-    for (std::int64_t v : {r.Cells, r.UncoveredCells, r.MeshCut, r.MeshFill, std::int64_t(r.CalcType)})
-        PutU64(out, std::uint64_t(v));
-    return out;
+    return SectionBytes([&r](TByteWriter& w) {
+        w.Byte(kVersion);
+        for (const std::string* s : {&r.Ground, &r.Plan}) {
+            const std::uint64_t n = s->size();
+            w.Bytes(&n, sizeof n);
+            w.Bytes(s->data(), s->size());
+        }
+        for (double v : {r.Cut, r.Fill, r.MeshCellCut, r.MeshCellFill})
+            w.Double(v);
+        for (std::int64_t v : {r.Cells, r.UncoveredCells, r.MeshCut, r.MeshFill, std::int64_t(r.CalcType)})
+            w.Bytes(&v, sizeof v);
+    });
 }
 
 std::optional<TTinVolumeRecord> DecodeTinVolume(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.empty() || bytes[0] != kVersion)
-        return std::nullopt;
-    TReader in(bytes);
     TTinVolumeRecord r;
-    std::int64_t calcType = 0;
-    if (!(in.Text(r.Ground) && in.Text(r.Plan) && in.Real(r.Cut) && in.Real(r.Fill) &&
-          in.Real(r.MeshCellCut) && in.Real(r.MeshCellFill) && in.Int(r.Cells) && in.Int(r.UncoveredCells) &&
-          in.Int(r.MeshCut) && in.Int(r.MeshFill) && in.Int(calcType)))
+    bool known = false;
+    const bool whole = ReadSection(bytes, [&r, &known](TByteReader& in) {
+        known = in.Byte() == kVersion;
+        if (!known)
+            return;
+        for (std::string* s : {&r.Ground, &r.Plan}) {
+            std::uint64_t n = 0;
+            in.Bytes(&n, sizeof n);
+            in.Need(n);
+            s->resize(std::size_t(n));
+            in.Bytes(s->data(), s->size());
+        }
+        for (double* v : {&r.Cut, &r.Fill, &r.MeshCellCut, &r.MeshCellFill})
+            *v = in.Double();
+        std::int64_t calcType = 0;
+        for (std::int64_t* v : {&r.Cells, &r.UncoveredCells, &r.MeshCut, &r.MeshFill, &calcType})
+            in.Bytes(v, sizeof *v);
+        r.CalcType = std::int32_t(calcType);
+    });
+    if (!whole || !known)
         return std::nullopt;
-    r.CalcType = std::int32_t(calcType);
     return r;
 }
 
