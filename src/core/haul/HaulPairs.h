@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -48,10 +47,19 @@ private:
     TRouteIndexEntries FIndex;
 };
 
-// The keys of every pair of a cut entry and a fill entry: the pairs the
-// assignment chooses between.
-std::unordered_set<std::uint64_t> EntryPairKeys(const std::vector<TCarryCutData>& cuts,
-                                                const std::vector<TCarryBankData>& fills);
+// The pairs of a cut entry and a fill entry: the pairs the assignment chooses
+// between. A pair is one when its cut is a cut entry and its fill a fill entry,
+// so the two lists of block numbers say it without listing every pair (millions
+// on a large site).
+class TEntryPairs {
+public:
+    TEntryPairs(const std::vector<TCarryCutData>& cuts, const std::vector<TCarryBankData>& fills);
+    bool Contains(std::int32_t cut, std::int32_t fill) const;
+
+private:
+    std::vector<std::int32_t> FCuts;  // sorted
+    std::vector<std::int32_t> FFills; // sorted
+};
 
 // The work (m³ × mm, as AddWorkMm counts it) of the hauls that lie outside the
 // assignment between the cut entries and the fill entries: the hauls inside

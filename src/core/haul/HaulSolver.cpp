@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "core/common/Checked.h"
 #include "core/common/MergeSort.h"
@@ -735,11 +734,12 @@ double EstimateHaulSearchSeconds(std::size_t cuts, std::size_t fills) {
 
 namespace {
 
-// The first route record of each pair of blocks, as the assignment reads the routes. The route
-// calculation leaves one record per pair, cut by cut and fill by fill in list order: then the
-// record of cut i and fill j is found by its place. Any other list (a file that was edited or
-// damaged) is looked up through its pairs sorted by block numbers: a few bytes per pair where a
-// hash table of millions of pairs would take hundreds of megabytes.
+// The route record that counts for each pair of blocks, as the assignment reads the routes. The
+// route calculation leaves one record per pair, cut by cut and fill by fill in list order: then
+// the record of cut i and fill j is found by its place. Any other list (a file that was edited
+// or damaged) is looked up through the route index, where the last of two records of a pair
+// counts as everywhere else: a few bytes per pair where a hash table of millions of pairs would
+// take hundreds of megabytes.
 class TRouteLookup {
 public:
     TRouteLookup(const std::vector<TCarrySoilData>& routes, const std::vector<TCarryCutData>& cuts,
@@ -749,16 +749,9 @@ public:
         for (std::size_t k = 0; k < routes.size() && inPlace_; ++k) {
             inPlace_ = routes[k].CNo == cuts[k / nF_].Num && routes[k].BNo == fills[k % nF_].Num;
         }
-        if (inPlace_) {
-            return;
+        if (!inPlace_) {
+            BuildRouteIndex(routes, index_);
         }
-        sorted_.reserve(routes.size());
-        for (std::size_t k = 0; k < routes.size(); ++k) {
-            sorted_.push_back({CutFillPairKey(routes[k].CNo, routes[k].BNo), static_cast<std::uint32_t>(k)});
-        }
-        // Stable: the first record of a pair stays first among its equals.
-        std::stable_sort(sorted_.begin(), sorted_.end(),
-                         [](const TEntry& x, const TEntry& y) { return x.Key < y.Key; });
     }
 
     // The route of cut i and fill j of the lists given, with their block numbers.
@@ -766,17 +759,11 @@ public:
         if (inPlace_) {
             return &routes_[i * nF_ + j];
         }
-        const std::uint64_t key = CutFillPairKey(cut, fill);
-        const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), key,
-                                         [](const TEntry& e, std::uint64_t k) { return e.Key < k; });
-        return it == sorted_.end() || it->Key != key ? nullptr : &routes_[it->Index];
+        const std::int32_t k = FindRouteIndex(index_, cut, fill);
+        return k < 0 ? nullptr : &routes_[std::size_t(k)];
     }
 
 private:
-    struct TEntry {
-        std::uint64_t Key;
-        std::uint32_t Index;
-    };
     template <typename T>
     static bool Distinct(const std::vector<T>& list) {
         std::vector<std::int32_t> nums;
@@ -790,7 +777,7 @@ private:
     const std::vector<TCarrySoilData>& routes_;
     std::size_t nF_;
     bool inPlace_ = false;
-    std::vector<TEntry> sorted_;
+    TRouteIndexEntries index_;
 };
 
 THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::vector<TCarryBankData>& fills,
@@ -860,20 +847,10 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
     // one of the two), so a haul from it to itself is an earlier run's too.
     progress.Title("初期化");
     progress.SetMax(static_cast<int>(FCarryList.size()));
-    {
-        std::unordered_set<std::int32_t> cutBlocks;
-        for (const TCarryCutData& cut : FCarryCutList) {
-            cutBlocks.insert(cut.Num);
-        }
-        std::unordered_set<std::int32_t> twoSided;
-        for (const TCarryBankData& fill : FCarryBankList) {
-            if (cutBlocks.contains(fill.Num)) {
-                twoSided.insert(fill.Num);
-            }
-        }
-        std::erase_if(FCarryList,
-                      [&](const TCarrySoilData& h) { return h.CNo != h.BNo || twoSided.contains(h.CNo); });
-    }
+    const TEntryPairs entryPairs(FCarryCutList, FCarryBankList);
+    std::erase_if(FCarryList, [&](const TCarrySoilData& h) {
+        return h.CNo != h.BNo || entryPairs.Contains(h.CNo, h.BNo);
+    });
     progress.SetPosition(progress.Max());
     progress.ProcessEvents();
 
@@ -883,10 +860,7 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
     const THaulProblem problem = MakeHaulProblem(FCarryCutList, FCarryBankList, routes);
 
     // The hauls inside blocks are part of every plan's work.
-    std::optional<std::int64_t> fixedMm = 0;
-    for (const TCarrySoilData& h : FCarryList) {
-        fixedMm = AddWorkMm(fixedMm, h.Vol[0], h.Lng);
-    }
+    const std::optional<std::int64_t> fixedMm = FixedHaulWorkMm(FCarryList, FCarryCutList, FCarryBankList);
 
     // The exact plan when the project asks for it, or when the user would rather not wait for
     // the search.

@@ -61,9 +61,9 @@ const THaulLeastWork& TInputData::HaulLeastWork() const {
     if (FLeastWork.Known) {
         // How far the millimetres can be off depends on the plan the document holds now.
         FLeastWork.ToleranceMm = 0;
-        const std::unordered_set<std::uint64_t> pairs = EntryPairKeys(FCarryCutList, FCarryBankList);
+        const TEntryPairs pairs(FCarryCutList, FCarryBankList);
         for (const TCarrySoilData& h : FCarryList) {
-            if (pairs.contains(CutFillPairKey(h.CNo, h.BNo)) && h.Vol[0] > 0) {
+            if (pairs.Contains(h.CNo, h.BNo) && h.Vol[0] > 0) {
                 FLeastWork.ToleranceMm += h.Vol[0];
             }
         }

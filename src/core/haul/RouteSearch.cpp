@@ -11,6 +11,7 @@
 #include "core/common/Error.h"
 #include "core/common/Progress.h"
 #include "core/document/DataUnit.h"
+#include "core/haul/HaulPairs.h"
 #include "core/haul/RouteGeometry.h"
 
 namespace kavelto {
@@ -760,31 +761,12 @@ bool TInputData::CalcRoot() {
 }
 
 std::int32_t TInputData::FindRouteRecord(std::int32_t CNo, std::int32_t BNo) const {
-    auto keyOf = [](std::int32_t c, std::int32_t b) {
-        return (std::uint64_t(std::uint32_t(c)) << 32) | std::uint32_t(b);
-    };
     if (!FRouteIndexBuilt || FRouteIndexCount != FAllCarryList.size()) {
-        FRouteIndex.clear();
-        FRouteIndex.reserve(FAllCarryList.size());
-        for (std::size_t i = 0; i < FAllCarryList.size(); ++i) {
-            FRouteIndex.emplace_back(keyOf(FAllCarryList[i].CNo, FAllCarryList[i].BNo),
-                                     static_cast<std::int32_t>(i));
-        }
-        // By key, and among equal keys the last record first: the lookup finds what a scan
-        // from the end would.
-        std::sort(FRouteIndex.begin(), FRouteIndex.end(), [](const auto& a, const auto& b) {
-            return a.first != b.first ? a.first < b.first : a.second > b.second;
-        });
+        BuildRouteIndex(FAllCarryList, FRouteIndex);
         FRouteIndexCount = FAllCarryList.size();
         FRouteIndexBuilt = true;
     }
-    const std::uint64_t key = keyOf(CNo, BNo);
-    auto it = std::lower_bound(FRouteIndex.begin(), FRouteIndex.end(), key,
-                               [](const auto& e, std::uint64_t k) { return e.first < k; });
-    if (it == FRouteIndex.end() || it->first != key) {
-        return -1;
-    }
-    return it->second;
+    return FindRouteIndex(FRouteIndex, CNo, BNo);
 }
 
 const TCarrySoilData* TInputData::GetCarryData(std::int32_t CNo, std::int32_t BNo) const {

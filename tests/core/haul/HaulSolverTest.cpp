@@ -444,9 +444,9 @@ TEST_F(CalcEfficiencyTest, BuildsHaulsWithLayerSharesRoutesAndOrder) {
 }
 
 // The route calculation leaves one record per pair, cut by cut; a file may hold them in another
-// order, twice, or not at all. The first record of a pair gives its length; a pair without one
-// costs nothing.
-TEST_F(CalcEfficiencyTest, EachPairTakesTheFirstRouteRecordInAnyOrder) {
+// order, twice, or not at all. Of two records of a pair the last gives its length, in the plan as
+// in the route table and the least work; a pair without one costs nothing.
+TEST_F(CalcEfficiencyTest, EachPairTakesTheLastRouteRecordInAnyOrder) {
     struct TRoute {
         std::int32_t cut, fill;
         double lng;
@@ -460,8 +460,11 @@ TEST_F(CalcEfficiencyTest, EachPairTakesTheFirstRouteRecordInAnyOrder) {
     const Case cases[] = {
         {"in the calculation's order", {{-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}}, 20, 15},
         {"shuffled", {{4, 3, 20}, {-1, 2, 15}, {4, 2, 10}, {-1, 3, 30}}, 20, 15},
-        {"a later record of a pair", {{-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}, {4, 3, 1}}, 20, 15},
-        {"an earlier record of a pair", {{4, 3, 1}, {-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}}, 1, 15},
+        {"a later record of a pair", {{-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}, {4, 3, 1}}, 1, 15},
+        {"an earlier record of a pair",
+         {{4, 3, 1}, {-1, 2, 15}, {-1, 3, 30}, {4, 2, 10}, {4, 3, 20}},
+         20,
+         15},
         {"a pair without a record", {{-1, 3, 30}, {4, 2, 10}, {4, 3, 20}}, 20, 0},
     };
     for (const Case& c : cases) {
@@ -484,6 +487,14 @@ TEST_F(CalcEfficiencyTest, EachPairTakesTheFirstRouteRecordInAnyOrder) {
         EXPECT_EQ(hauls[0].Lng, c.lengthToThree) << c.what;
         EXPECT_EQ(std::make_pair(hauls[1].CNo, hauls[1].BNo), std::make_pair(-1, 2)) << c.what;
         EXPECT_EQ(hauls[1].Lng, c.lengthToTwo) << c.what;
+        // The route table shows the lengths the plan took, and the least work is reckoned with
+        // them: the plan is the least.
+        EXPECT_EQ(d.GetCarryLength(4, 3), c.lengthToThree) << c.what;
+        EXPECT_EQ(d.GetCarryLength(-1, 2), c.lengthToTwo) << c.what;
+        const THaulLeastWork& least = d.HaulLeastWork();
+        ASSERT_TRUE(least.Known) << c.what;
+        EXPECT_EQ(least.LeastMm, std::int64_t(100 * 1000 * (c.lengthToThree + c.lengthToTwo))) << c.what;
+        EXPECT_EQ(least.PlanMm, least.LeastMm) << c.what;
     }
 }
 
