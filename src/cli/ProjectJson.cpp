@@ -96,21 +96,18 @@ void WriteVolumeMembers(TJsonWriter& w, const TGridCalcData& g) {
     w.Member("CV", g.CV);
 }
 
-void WriteHauls(TJsonWriter& w, const std::vector<const TCarrySoilData*>& hauls) {
-    w.Array([&] {
-        for (const TCarrySoilData* h : hauls)
-            w.Object([&] {
-                w.Member("BNo", h->BNo);
-                w.Member("CNo", h->CNo);
-                w.Member("Vol", h->Vol);
-                w.Member("Lng", h->Lng);
-                w.Member("Bx", h->Bx);
-                w.Member("By", h->By);
-                w.Member("Cx", h->Cx);
-                w.Member("Cy", h->Cy);
-                w.Key("LineList");
-                WritePoints(w, h->LineList);
-            });
+void WriteHaul(TJsonWriter& w, const TCarrySoilData& h) {
+    w.Object([&] {
+        w.Member("BNo", h.BNo);
+        w.Member("CNo", h.CNo);
+        w.Member("Vol", h.Vol);
+        w.Member("Lng", h.Lng);
+        w.Member("Bx", h.Bx);
+        w.Member("By", h.By);
+        w.Member("Cx", h.Cx);
+        w.Member("Cy", h.Cy);
+        w.Key("LineList");
+        WritePoints(w, h.LineList);
     });
 }
 
@@ -255,15 +252,6 @@ void WriteResultsJson(TJsonWriter& w, TInputData& doc) {
 }
 
 void WriteHaulListsJson(TJsonWriter& w, const TInputData& doc) {
-    std::vector<const TCarrySoilData*> routes;
-    for (std::int32_t c = 0; c < doc.CutBlockCount(); ++c)
-        for (std::int32_t f = 0; f < doc.BankBlockCount(); ++f)
-            if (const TCarrySoilData* r =
-                    doc.GetCarryData(doc.GetBlockNumber(c, 1), doc.GetBlockNumber(f, 0)))
-                routes.push_back(r);
-    std::vector<const TCarrySoilData*> plan;
-    for (std::int32_t i = 0; i < doc.CarryCount(); ++i)
-        plan.push_back(doc.GetCarryData(i, -99));
 
     w.Object([&] {
         w.Key("Phases");
@@ -286,10 +274,20 @@ void WriteHaulListsJson(TJsonWriter& w, const TInputData& doc) {
                     w.Member("Cy", c->Cy);
                 });
         });
+        // The route of every cut and fill entry, each made whole as it is written.
         w.Key("AllCarryList");
-        WriteHauls(w, routes);
+        w.Array([&] {
+            for (std::int32_t c = 0; c < doc.CutBlockCount(); ++c)
+                for (std::int32_t f = 0; f < doc.BankBlockCount(); ++f)
+                    if (const auto r = doc.GetRouteData(doc.GetBlockNumber(c, 1), doc.GetBlockNumber(f, 0)))
+                        WriteHaul(w, *r);
+        });
         w.Key("CarryList");
-        WriteHauls(w, plan);
+        w.Array([&] {
+            for (std::int32_t i = 0; i < doc.CarryCount(); ++i)
+                if (const TCarrySoilData* h = doc.GetCarryData(i, -99))
+                    WriteHaul(w, *h);
+        });
         // The least possible work and the plan's gap to it; null when it is not known.
         w.Key("LeastWork");
         if (const THaulLeastWork& least = doc.HaulLeastWork(); least.Known) {

@@ -975,10 +975,10 @@ void TInputData::CarryAllLineDraw(TCanvas& Canvas, std::int32_t LineNo, TDoubleP
                                   double Scale) const {
     if (LineNo < 0 || std::size_t(LineNo) >= FAllCarryList.size())
         RaiseListIndex(LineNo);
-    const TCarrySoilData& route = FAllCarryList[std::size_t(LineNo)];
-    if (std::find(FRootViewFlgs.begin(), FRootViewFlgs.end(), route.CNo) == FRootViewFlgs.end())
+    if (std::find(FRootViewFlgs.begin(), FRootViewFlgs.end(), FAllCarryList.CNo(std::size_t(LineNo))) ==
+        FRootViewFlgs.end())
         return;
-    CarryLineDraw(Canvas, route.LineList, Base, Scale, true);
+    CarryLineDraw(Canvas, FAllCarryList.Points(std::size_t(LineNo)), Base, Scale, true);
 }
 
 std::vector<std::string> TInputData::MeshInputLines(const TGridData& Data) const {

@@ -154,7 +154,6 @@ void TInputData::ClearCarryData() {
     FCarryCutList.clear();
     FCarryList.clear();
     FAllCarryList.clear();
-    FRouteIndexBuilt = false;
     FLeastWork = {};
     FLeastWorkDone = false;
 }

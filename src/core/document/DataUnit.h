@@ -16,11 +16,13 @@
 #include "core/document/Records.h"
 #include "core/document/XYIndex.h"
 #include "core/haul/LeastWork.h"
+#include "core/haul/RouteRecords.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -384,9 +386,9 @@ public:
     bool SearchAllCarryRoot(double X, double Y, double Area, std::int32_t& RootNum) const;
     TDoublePoint GetRootPoint(std::int32_t Line, std::int32_t Num) const;
     TDoubleLine GetRootLine(std::int32_t Line, std::int32_t Num) const;
-    // Route record Line (nullptr when there is none), and putting a former polyline of it back
+    // Route record Line (none when there is none), and putting a former polyline of it back
     // (undo of the plan view's mouse edits) with the change handling of a route edit.
-    const TCarrySoilData* RootData(std::int32_t Line) const;
+    std::optional<TCarrySoilData> RootData(std::int32_t Line) const;
     void SetRootPoints(std::int32_t Line, std::vector<TDoublePoint> Points);
     // The cut block numbers whose routes are shown and can be picked.
     void BlockOutCarryAllSet(const std::vector<std::int32_t>& Views);
@@ -394,9 +396,11 @@ public:
 
     // Shortest routes (haul/RouteSearch.cpp). False when the user cancelled.
     bool CalcRoot();
-    // BNo == -99: haul CNo of the haul plan (phase 4 or 6); otherwise the last route
-    // record of these blocks (phase 5). nullptr when there is none.
+    // BNo == -99: haul CNo of the haul plan (phase 4 or 6); nullptr when there is none (route
+    // records: GetRouteData).
     const TCarrySoilData* GetCarryData(std::int32_t CNo, std::int32_t BNo) const;
+    // The last route record of these blocks (phase 5), and its length (0 without one).
+    std::optional<TCarrySoilData> GetRouteData(std::int32_t CNo, std::int32_t BNo) const;
     double GetCarryLength(std::int32_t CNo, std::int32_t BNo) const;
     // Records that met the candidate limit of the route search in the last CalcRoot.
     std::int32_t RouteLimitHits() const { return FRouteLimitHits; }
@@ -448,13 +452,6 @@ private:
     void AreaChanged();
     void RouteChanged(std::int32_t Line); // after the polyline of route Line changed
     void SortCarryList();
-    std::int32_t FindRouteRecord(std::int32_t CNo, std::int32_t BNo) const;
-
-    // (CNo, BNo) → position of the last route record with these numbers, sorted by key;
-    // built on first use for a list of FRouteIndexCount records, dropped with the haul data.
-    mutable std::vector<std::pair<std::uint64_t, std::int32_t>> FRouteIndex;
-    mutable std::size_t FRouteIndexCount = 0;
-    mutable bool FRouteIndexBuilt = false;
     std::int32_t FRouteLimitHits = 0;
     mutable THaulLeastWork FLeastWork;
     mutable bool FLeastWorkDone = false; // FLeastWork holds what can be known of this plan
@@ -603,7 +600,7 @@ private:
     std::vector<TCarryBankData> FCarryBankList; // FCarryBlockList[0]
     std::vector<TCarryCutData> FCarryCutList;   // FCarryBlockList[1]
     std::vector<TCarrySoilData> FCarryList;
-    std::vector<TCarrySoilData> FAllCarryList;
+    TRouteRecords FAllCarryList;
     std::vector<TNotPassageArea> FNotPassageList;
     std::vector<TLengthGroup> FLengthGroupList;
     std::array<bool, 10> FCheckData{};

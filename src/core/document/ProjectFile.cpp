@@ -96,20 +96,29 @@ void WritePoints(TByteWriter& w, const std::vector<TDoublePoint>& points) {
     }
 }
 
+void WriteCarryRecord(TByteWriter& w, const TCarrySoilData& c) {
+    w.Int32(c.BNo);
+    w.Int32(c.CNo);
+    for (std::int32_t v : c.Vol)
+        w.Int32(v);
+    w.Double(c.Lng);
+    w.Double(c.Bx);
+    w.Double(c.By);
+    w.Double(c.Cx);
+    w.Double(c.Cy);
+    WritePoints(w, c.LineList);
+}
+
 void WriteCarryList(TByteWriter& w, const std::vector<TCarrySoilData>& list) {
     w.Int32(StoredCount(list.size()));
-    for (const TCarrySoilData& c : list) {
-        w.Int32(c.BNo);
-        w.Int32(c.CNo);
-        for (std::int32_t v : c.Vol)
-            w.Int32(v);
-        w.Double(c.Lng);
-        w.Double(c.Bx);
-        w.Double(c.By);
-        w.Double(c.Cx);
-        w.Double(c.Cy);
-        WritePoints(w, c.LineList);
-    }
+    for (const TCarrySoilData& c : list)
+        WriteCarryRecord(w, c);
+}
+
+void WriteCarryList(TByteWriter& w, const TRouteRecords& list) {
+    w.Int32(StoredCount(list.size()));
+    for (std::size_t k = 0; k < list.size(); ++k)
+        WriteCarryRecord(w, list[k]);
 }
 
 // --- reading ---------------------------------------------------------------------
@@ -142,7 +151,8 @@ std::vector<TDoublePoint> ReadPoints(TByteReader& r) {
     return points;
 }
 
-void ReadCarryList(TByteReader& r, std::vector<TCarrySoilData>& list) {
+template <typename TList>
+void ReadCarryList(TByteReader& r, TList& list) {
     const std::int32_t n = r.Count(kCarryEntry);
     list.reserve(std::size_t(n));
     for (std::int32_t i = 0; i < n; ++i) {
@@ -600,10 +610,14 @@ void TProjectFile::Read(TInputData& d, TByteReader& r) {
         }
         ReadCarryList(r, d.FAllCarryList);
         ReadCarryList(r, d.FCarryList);
-        for (const auto* list : {&d.FAllCarryList, &d.FCarryList})
-            for (const TCarrySoilData& c : *list)
-                CheckStoredPoints(c.LineList,
-                                  "運土ルート（" + BlockText(c.CNo) + " → " + BlockText(c.BNo) + "）");
+        const auto checkRoute = [](const TCarrySoilData& c) {
+            CheckStoredPoints(c.LineList,
+                              "運土ルート（" + BlockText(c.CNo) + " → " + BlockText(c.BNo) + "）");
+        };
+        for (std::size_t k = 0; k < d.FAllCarryList.size(); ++k)
+            checkRoute(d.FAllCarryList[k]);
+        for (const TCarrySoilData& c : d.FCarryList)
+            checkRoute(c);
 
         // The project's own distance classes replace those of a new project.
         const std::int32_t groups = r.Count(kLengthGroupEntry);

@@ -174,13 +174,16 @@ TProjectFile::TResultsFault TProjectFile::CheckStoredResults(const TInputData& d
     // One route per cut and fill entry, each a polyline with its length.
     if (d.FAllCarryList.size() != fills.size() * cuts.size())
         return Fault(5, "ルートの数が切土と盛土の組の数と合いません");
-    for (const TCarrySoilData& r : d.FAllCarryList) {
-        if (!Contains(cuts, r.CNo) || !Contains(fills, r.BNo))
-            return Fault(5, "ルート（" + BlockText(r.CNo) + " → " + BlockText(r.BNo) +
+    const TRouteRecords& routes = d.FAllCarryList;
+    for (std::size_t k = 0; k < routes.size(); ++k) {
+        const std::int32_t cut = routes.CNo(k);
+        const std::int32_t fill = routes.BNo(k);
+        if (!Contains(cuts, cut) || !Contains(fills, fill))
+            return Fault(5, "ルート（" + BlockText(cut) + " → " + BlockText(fill) +
                                 "）の運搬元か運搬先がありません");
-        if (r.LineList.size() < 2 || !std::isfinite(r.Lng) || r.Lng < 0)
-            return Fault(5,
-                         "ルート（" + BlockText(r.CNo) + " → " + BlockText(r.BNo) + "）が正しくありません");
+        const double lng = routes.Lng(k);
+        if (routes.PointCount(k) < 2 || !std::isfinite(lng) || lng < 0)
+            return Fault(5, "ルート（" + BlockText(cut) + " → " + BlockText(fill) + "）が正しくありません");
     }
 
     if (!phases[6])

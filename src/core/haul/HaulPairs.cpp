@@ -7,14 +7,8 @@
 namespace kavelto {
 
 void BuildRouteIndex(const std::vector<TCarrySoilData>& routes, TRouteIndexEntries& index) {
-    index.clear();
-    index.reserve(routes.size());
-    for (std::size_t i = 0; i < routes.size(); ++i)
-        index.emplace_back(CutFillPairKey(routes[i].CNo, routes[i].BNo), static_cast<std::int32_t>(i));
-    // By key, and among equal keys the last record first.
-    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second > b.second;
-    });
+    BuildRouteIndex(
+        routes.size(), [&](std::size_t k) { return CutFillPairKey(routes[k].CNo, routes[k].BNo); }, index);
 }
 
 std::int32_t FindRouteIndex(const TRouteIndexEntries& index, std::int32_t cut, std::int32_t fill) {

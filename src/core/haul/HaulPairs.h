@@ -7,6 +7,7 @@
 
 #include "core/document/Records.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -28,6 +29,18 @@ using TRouteIndexEntries = std::vector<std::pair<std::uint64_t, std::int32_t>>;
 // counts: it is the one a scan of the list from its end finds first, and the
 // one the route table, the haul assignment and the plan all show.
 void BuildRouteIndex(const std::vector<TCarrySoilData>& routes, TRouteIndexEntries& index);
+// The same over n records whose pairs keyOf(k) gives as CutFillPairKey.
+template <typename KeyOf>
+void BuildRouteIndex(std::size_t n, KeyOf keyOf, TRouteIndexEntries& index) {
+    index.clear();
+    index.reserve(n);
+    for (std::size_t k = 0; k < n; ++k)
+        index.emplace_back(keyOf(k), static_cast<std::int32_t>(k));
+    // By key, and among equal keys the last record first.
+    std::sort(index.begin(), index.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+}
 // Position in the list of the record that counts for (cut, fill), or −1.
 std::int32_t FindRouteIndex(const TRouteIndexEntries& index, std::int32_t cut, std::int32_t fill);
 

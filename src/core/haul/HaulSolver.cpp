@@ -737,30 +737,23 @@ namespace {
 // The route record that counts for each pair of blocks, as the assignment reads the routes. The
 // route calculation leaves one record per pair, cut by cut and fill by fill in list order: then
 // the record of cut i and fill j is found by its place. Any other list (a file that was edited
-// or damaged) is looked up through the route index, where the last of two records of a pair
-// counts as everywhere else: a few bytes per pair where a hash table of millions of pairs would
-// take hundreds of megabytes.
+// or damaged) is looked up by the records' pairs, where the last of two records of a pair counts
+// as everywhere else.
 class TRouteLookup {
 public:
-    TRouteLookup(const std::vector<TCarrySoilData>& routes, const std::vector<TCarryCutData>& cuts,
+    TRouteLookup(const TRouteRecords& routes, const std::vector<TCarryCutData>& cuts,
                  const std::vector<TCarryBankData>& fills)
         : routes_(routes), nF_(fills.size()) {
         inPlace_ = routes.size() == cuts.size() * fills.size() && Distinct(cuts) && Distinct(fills);
         for (std::size_t k = 0; k < routes.size() && inPlace_; ++k) {
-            inPlace_ = routes[k].CNo == cuts[k / nF_].Num && routes[k].BNo == fills[k % nF_].Num;
-        }
-        if (!inPlace_) {
-            BuildRouteIndex(routes, index_);
+            inPlace_ = routes.CNo(k) == cuts[k / nF_].Num && routes.BNo(k) == fills[k % nF_].Num;
         }
     }
 
-    // The route of cut i and fill j of the lists given, with their block numbers.
-    const TCarrySoilData* Find(std::size_t i, std::size_t j, std::int32_t cut, std::int32_t fill) const {
-        if (inPlace_) {
-            return &routes_[i * nF_ + j];
-        }
-        const std::int32_t k = FindRouteIndex(index_, cut, fill);
-        return k < 0 ? nullptr : &routes_[std::size_t(k)];
+    // The record of the route of cut i and fill j of the lists given, with their block numbers;
+    // −1 without one.
+    std::int32_t Find(std::size_t i, std::size_t j, std::int32_t cut, std::int32_t fill) const {
+        return inPlace_ ? std::int32_t(i * nF_ + j) : routes_.Find(cut, fill);
     }
 
 private:
@@ -774,14 +767,13 @@ private:
         std::sort(nums.begin(), nums.end());
         return std::adjacent_find(nums.begin(), nums.end()) == nums.end();
     }
-    const std::vector<TCarrySoilData>& routes_;
+    const TRouteRecords& routes_;
     std::size_t nF_;
     bool inPlace_ = false;
-    TRouteIndexEntries index_;
 };
 
 THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::vector<TCarryBankData>& fills,
-                             const TRouteLookup& routes) {
+                             const TRouteRecords& records, const TRouteLookup& routes) {
     const std::size_t nC = cuts.size();
     const std::size_t nF = fills.size();
     // Tens of thousands of blocks each way (only a damaged file holds them) would ask for
@@ -804,8 +796,8 @@ THaulProblem MakeHaulProblem(const std::vector<TCarryCutData>& cuts, const std::
     problem.Cost.assign(nC * nF, 0.0);
     for (std::size_t i = 0; i < nC; ++i) {
         for (std::size_t j = 0; j < nF; ++j) {
-            if (const TCarrySoilData* r = routes.Find(i, j, cuts[i].Num, fills[j].Num)) {
-                problem.Cost[i * nF + j] = r->Lng;
+            if (const std::int32_t k = routes.Find(i, j, cuts[i].Num, fills[j].Num); k >= 0) {
+                problem.Cost[i * nF + j] = records.Lng(std::size_t(k));
             }
         }
     }
@@ -826,7 +818,7 @@ double SummedWork(const THaulProblem& problem, const std::vector<std::int64_t>& 
 } // namespace
 
 THaulProblem TInputData::HaulProblem() const {
-    return MakeHaulProblem(FCarryCutList, FCarryBankList,
+    return MakeHaulProblem(FCarryCutList, FCarryBankList, FAllCarryList,
                            TRouteLookup(FAllCarryList, FCarryCutList, FCarryBankList));
 }
 
@@ -857,7 +849,7 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
     const std::size_t nC = FCarryCutList.size();
     const std::size_t nF = FCarryBankList.size();
     const TRouteLookup routes(FAllCarryList, FCarryCutList, FCarryBankList);
-    const THaulProblem problem = MakeHaulProblem(FCarryCutList, FCarryBankList, routes);
+    const THaulProblem problem = MakeHaulProblem(FCarryCutList, FCarryBankList, FAllCarryList, routes);
 
     // The hauls inside blocks are part of every plan's work.
     const std::optional<std::int64_t> fixedMm = FixedHaulWorkMm(FCarryList, FCarryCutList, FCarryBankList);
@@ -916,9 +908,9 @@ bool TInputData::CalcEfficiency(THaulPlanChoice choice) {
             }
             const TCarryBankData& fill = FCarryBankList[j];
             TCarrySoilData h = NewCarrySoilData(fill.Num, cut.Num, fill.BPos(), cut.CPos());
-            if (const TCarrySoilData* r = routes.Find(i, j, cut.Num, fill.Num)) {
-                h.Lng = r->Lng;
-                h.LineList = r->LineList;
+            if (const std::int32_t k = routes.Find(i, j, cut.Num, fill.Num); k >= 0) {
+                h.Lng = FAllCarryList.Lng(std::size_t(k));
+                h.LineList = FAllCarryList.Points(std::size_t(k));
             }
             std::array<std::int32_t, 6> share{};
             CvControl(CheckedInt32(x), left, share);

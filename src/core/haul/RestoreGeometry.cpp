@@ -11,11 +11,11 @@ void TInputData::SetNotPassageAreas(std::vector<TNotPassageArea> Areas) {
     AreaChanged();
 }
 
-const TCarrySoilData* TInputData::RootData(std::int32_t Line) const {
+std::optional<TCarrySoilData> TInputData::RootData(std::int32_t Line) const {
     if (Line < 0 || std::size_t(Line) >= FAllCarryList.size()) {
-        return nullptr;
+        return std::nullopt;
     }
-    return &FAllCarryList[std::size_t(Line)];
+    return FAllCarryList[std::size_t(Line)];
 }
 
 void TInputData::SetRootPoints(std::int32_t Line, std::vector<TDoublePoint> Points) {
@@ -23,7 +23,7 @@ void TInputData::SetRootPoints(std::int32_t Line, std::vector<TDoublePoint> Poin
     if (Line < 0 || std::size_t(Line) >= FAllCarryList.size() || Points.size() < 2) {
         return;
     }
-    FAllCarryList[std::size_t(Line)].LineList = std::move(Points);
+    FAllCarryList.SetPoints(std::size_t(Line), Points);
     RouteChanged(Line);
 }
 

@@ -33,8 +33,7 @@ bool ValidIndex(std::int32_t i, std::size_t size) {
 // project takes the lengths of edited routes.
 void TInputData::RouteChanged(std::int32_t Line) {
     if (EditedRouteLength() && ValidIndex(Line, FAllCarryList.size())) {
-        TCarrySoilData& route = FAllCarryList[std::size_t(Line)];
-        route.Lng = DrawnLength(route);
+        FAllCarryList.SetLng(std::size_t(Line), DrawnLength(FAllCarryList[std::size_t(Line)]));
     }
     FEditFlg = true;
     ArraySetPhase(6, false);
@@ -45,13 +44,14 @@ void TInputData::AddNewRootPoint(std::int32_t Line, std::int32_t Num, double New
     if (!ValidIndex(Line, FAllCarryList.size())) {
         return;
     }
-    auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    std::vector<TDoublePoint> points = FAllCarryList.Points(std::size_t(Line));
     const auto n = static_cast<std::int32_t>(points.size());
     if (Num >= n - 1 || Num < -1) {
         return;
     }
     CheckRoutePoint(NewX, NewY);
     points.insert(points.begin() + (Num + 1), TDoublePoint{NewX, NewY});
+    FAllCarryList.SetPoints(std::size_t(Line), points);
     RouteChanged(Line);
 }
 
@@ -59,12 +59,13 @@ void TInputData::EditRootPoint(std::int32_t Line, std::int32_t Num, double NewX,
     if (!ValidIndex(Line, FAllCarryList.size())) {
         return;
     }
-    auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    std::vector<TDoublePoint> points = FAllCarryList.Points(std::size_t(Line));
     if (!ValidIndex(Num, points.size())) {
         return;
     }
     CheckRoutePoint(NewX, NewY);
     points[std::size_t(Num)] = {NewX, NewY};
+    FAllCarryList.SetPoints(std::size_t(Line), points);
     RouteChanged(Line);
 }
 
@@ -72,7 +73,7 @@ bool TInputData::DeleteRootPoint(std::int32_t Line, std::int32_t Num) {
     if (!ValidIndex(Line, FAllCarryList.size())) {
         return false;
     }
-    auto& points = FAllCarryList[std::size_t(Line)].LineList;
+    std::vector<TDoublePoint> points = FAllCarryList.Points(std::size_t(Line));
     const auto n = static_cast<std::int32_t>(points.size());
     // The ends are the centroids of the two blocks: a route without them goes nowhere.
     if (n <= 2 || Num <= 0 || Num >= n - 1) {
@@ -80,6 +81,7 @@ bool TInputData::DeleteRootPoint(std::int32_t Line, std::int32_t Num) {
         return false;
     }
     points.erase(points.begin() + Num);
+    FAllCarryList.SetPoints(std::size_t(Line), points);
     RouteChanged(Line);
     return true;
 }
@@ -89,15 +91,14 @@ TPickNpData TInputData::SearchCarryRootData(double X, double Y, double Area) con
     const TDoublePoint p{X, Y};
     double best = Area * Area;
     for (std::size_t l = 0; l < FAllCarryList.size(); ++l) {
-        const TCarrySoilData& route = FAllCarryList[l];
-        if (!std::binary_search(FRootViewFlgs.begin(), FRootViewFlgs.end(), route.CNo)) {
+        if (!std::binary_search(FRootViewFlgs.begin(), FRootViewFlgs.end(), FAllCarryList.CNo(l))) {
             continue;
         }
-        const auto& points = route.LineList;
-        const std::size_t n = points.size();
+        const std::size_t n = FAllCarryList.PointCount(l);
+        const auto point = [&](std::size_t k) { return FAllCarryList.Point(l, k); };
         // The centroids at the ends cannot be picked.
         for (std::size_t k = 1; k + 1 < n; ++k) {
-            const double d = SquaredDistance(p, points[k]);
+            const double d = SquaredDistance(p, point(k));
             if (d < best) {
                 best = d;
                 result.Area = static_cast<std::int32_t>(l);
@@ -109,7 +110,7 @@ TPickNpData TInputData::SearchCarryRootData(double X, double Y, double Area) con
             continue;
         }
         for (std::size_t k = 0; k + 1 < n; ++k) {
-            const double d = PointToSegmentDist(points[k], points[k + 1], p);
+            const double d = PointToSegmentDist(point(k), point(k + 1), p);
             if (d < best) {
                 best = d;
                 result.Area = static_cast<std::int32_t>(l);
@@ -129,22 +130,21 @@ TDoublePoint TInputData::GetRootPoint(std::int32_t Line, std::int32_t Num) const
     if (!FPhase[5] || !ValidIndex(Line, FAllCarryList.size())) {
         return {};
     }
-    const auto& points = FAllCarryList[std::size_t(Line)].LineList;
-    if (!ValidIndex(Num, points.size())) {
+    if (!ValidIndex(Num, FAllCarryList.PointCount(std::size_t(Line)))) {
         return {};
     }
-    return points[std::size_t(Num)];
+    return FAllCarryList.Point(std::size_t(Line), std::size_t(Num));
 }
 
 TDoubleLine TInputData::GetRootLine(std::int32_t Line, std::int32_t Num) const {
     if (!FPhase[5] || !ValidIndex(Line, FAllCarryList.size())) {
         return {};
     }
-    const auto& points = FAllCarryList[std::size_t(Line)].LineList;
-    if (Num < 0 || std::size_t(Num) + 1 >= points.size()) {
+    if (Num < 0 || std::size_t(Num) + 1 >= FAllCarryList.PointCount(std::size_t(Line))) {
         return {};
     }
-    return {points[std::size_t(Num)], points[std::size_t(Num) + 1]};
+    return {FAllCarryList.Point(std::size_t(Line), std::size_t(Num)),
+            FAllCarryList.Point(std::size_t(Line), std::size_t(Num) + 1)};
 }
 
 void TInputData::BlockOutCarryAllSet(const std::vector<std::int32_t>& Views) {

@@ -39,10 +39,13 @@ void TInputData::SetEditedRouteLength(bool v) {
     // Routes bent before the choice was made count with what they show from now on.
     bool changed = false;
     if (v) {
-        for (TCarrySoilData& route : FAllCarryList) {
-            const double drawn = DrawnLength(route);
-            if (route.LineList.size() >= 2 && drawn != route.Lng) {
-                route.Lng = drawn;
+        for (std::size_t k = 0; k < FAllCarryList.size(); ++k) {
+            if (FAllCarryList.PointCount(k) < 2) {
+                continue;
+            }
+            const double drawn = DrawnLength(FAllCarryList[k]);
+            if (drawn != FAllCarryList.Lng(k)) {
+                FAllCarryList.SetLng(k, drawn);
                 changed = true;
             }
         }

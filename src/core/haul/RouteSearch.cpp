@@ -11,7 +11,6 @@
 #include "core/common/Error.h"
 #include "core/common/Progress.h"
 #include "core/document/DataUnit.h"
-#include "core/haul/HaulPairs.h"
 #include "core/haul/RouteGeometry.h"
 
 namespace kavelto {
@@ -706,67 +705,56 @@ bool TInputData::CalcRoot() {
     progress.Title("初期化");
     progress.SetMax(static_cast<int>(FCarryCutList.size()));
     FAllCarryList.clear();
-    FRouteIndexBuilt = false;
     const std::int32_t pairs =
         CheckedMul(CheckedInt32(FCarryCutList.size()), CheckedInt32(FCarryBankList.size()));
     if (pairs > kMaxHaulPairs)
         throw EKaveltoError(std::string(kOutOfMemoryText));
-    FAllCarryList.reserve(std::size_t(pairs));
-    for (std::size_t i = 0; i < FCarryCutList.size(); ++i) {
-        progress.SetPosition(static_cast<int>(i));
-        const TCarryCutData& cut = FCarryCutList[i];
-        for (const TCarryBankData& fill : FCarryBankList) {
-            FAllCarryList.push_back(NewCarrySoilData(fill.Num, cut.Num, fill.BPos(), cut.CPos()));
-        }
-    }
+    progress.SetPosition(progress.Max());
 
+    // Cut by cut and fill by fill in list order, one record per pair: the order the assignment
+    // and the route records count on to find a pair by its place.
     progress.Title("最短ルート算出");
-    progress.SetMax(static_cast<int>(FAllCarryList.size()));
+    progress.SetMax(pairs);
+    FAllCarryList.reserve(std::size_t(pairs));
     FRouteLimitHits = 0;
     TRouteSearcher searcher(FNotPassageList, kRouteCandidateLimit, TRouteScan::Indexed);
-    std::int32_t last = -99;
+    std::vector<TDoublePoint> line;
     bool cancelled = false;
-    for (std::size_t k = 0; k < FAllCarryList.size(); ++k) {
-        TCarrySoilData& r = FAllCarryList[k];
-        if (r.CNo != last) {
-            progress.Message(FormatMessage("CNo.%d", r.CNo));
-            last = r.CNo;
+    const std::size_t nF = FCarryBankList.size();
+    for (std::size_t k = 0; k < std::size_t(pairs) && !cancelled; ++k) {
+        const TCarryCutData& cut = FCarryCutList[k / nF];
+        const TCarryBankData& fill = FCarryBankList[k % nF];
+        if (k % nF == 0) {
+            progress.Message(FormatMessage("CNo.%d", cut.Num));
         }
         progress.SetPosition(static_cast<int>(k));
         progress.ProcessEvents();
         // The record under way is still finished after a Cancel.
         cancelled = progress.Cancel();
 
-        const TDoublePoint S = r.CPos();
-        const TDoublePoint E = r.BPos();
+        const TDoublePoint S = cut.CPos();
+        const TDoublePoint E = fill.BPos();
         TRouteFound route = searcher.Find(S, E);
         if (route.LimitReached) {
             ++FRouteLimitHits;
         }
-        r.LineList.clear();
-        r.LineList.reserve(route.Detour.size() + 2);
-        r.LineList.push_back(S);
-        r.LineList.insert(r.LineList.end(), route.Detour.begin(), route.Detour.end());
-        r.LineList.push_back(E);
-        r.Lng = PolylineLength(r.LineList, S, E);
-        if (cancelled) {
-            break;
-        }
+        line.clear();
+        line.push_back(S);
+        line.insert(line.end(), route.Detour.begin(), route.Detour.end());
+        line.push_back(E);
+        FAllCarryList.AppendRoute(cut.Num, S, fill.Num, E, PolylineLength(line, S, E), route.Detour);
     }
     if (!cancelled) {
-        progress.SetPosition(static_cast<int>(FAllCarryList.size()));
+        progress.SetPosition(pairs);
+    }
+    // The pairs not reached keep their records, without a route, as a saved project lists them.
+    for (std::size_t k = FAllCarryList.size(); k < std::size_t(pairs); ++k) {
+        const TCarryCutData& cut = FCarryCutList[k / nF];
+        const TCarryBankData& fill = FCarryBankList[k % nF];
+        FAllCarryList.push_back(NewCarrySoilData(fill.Num, cut.Num, fill.BPos(), cut.CPos()));
     }
     SetPhase(5, !cancelled);
     return !cancelled;
-}
-
-std::int32_t TInputData::FindRouteRecord(std::int32_t CNo, std::int32_t BNo) const {
-    if (!FRouteIndexBuilt || FRouteIndexCount != FAllCarryList.size()) {
-        BuildRouteIndex(FAllCarryList, FRouteIndex);
-        FRouteIndexCount = FAllCarryList.size();
-        FRouteIndexBuilt = true;
-    }
-    return FindRouteIndex(FRouteIndex, CNo, BNo);
 }
 
 const TCarrySoilData* TInputData::GetCarryData(std::int32_t CNo, std::int32_t BNo) const {
@@ -776,19 +764,23 @@ const TCarrySoilData* TInputData::GetCarryData(std::int32_t CNo, std::int32_t BN
         }
         return &FCarryList[std::size_t(CNo)];
     }
+    return nullptr;
+}
+
+std::optional<TCarrySoilData> TInputData::GetRouteData(std::int32_t CNo, std::int32_t BNo) const {
     if (!FPhase[5]) {
-        return nullptr;
+        return std::nullopt;
     }
-    const std::int32_t pos = FindRouteRecord(CNo, BNo);
-    return pos < 0 ? nullptr : &FAllCarryList[std::size_t(pos)];
+    const std::int32_t pos = FAllCarryList.Find(CNo, BNo);
+    return pos < 0 ? std::nullopt : std::optional(FAllCarryList[std::size_t(pos)]);
 }
 
 double TInputData::GetCarryLength(std::int32_t CNo, std::int32_t BNo) const {
     if (!FPhase[5]) {
         return 0;
     }
-    const std::int32_t pos = FindRouteRecord(CNo, BNo);
-    return pos < 0 ? 0 : FAllCarryList[std::size_t(pos)].Lng;
+    const std::int32_t pos = FAllCarryList.Find(CNo, BNo);
+    return pos < 0 ? 0 : FAllCarryList.Lng(std::size_t(pos));
 }
 
 } // namespace kavelto

@@ -13,5 +13,6 @@ target_sources(kavelto_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/RouteEdit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteLength.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouteRecords.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteSearch.cpp
 )

@@ -40,7 +40,7 @@ TEditHistory::TState TEditHistory::Capture(const TInputData& doc, TEditKind kind
         s.Areas = doc.NotPassageAreas();
         break;
     case TEditKind::Route:
-        if (const TCarrySoilData* r = doc.RootData(route)) {
+        if (const std::optional<TCarrySoilData> r = doc.RootData(route)) {
             s.Route = r->LineList;
             s.CNo = r->CNo;
             s.BNo = r->BNo;

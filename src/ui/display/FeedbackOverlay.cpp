@@ -92,8 +92,8 @@ void TFeedbackOverlay::paintEvent(QPaintEvent*) {
     };
     for (const auto& [cno, bno] : FRouteMarks) {
         draw([&] {
-            const TCarrySoilData* data = doc->GetCarryData(cno, bno);
-            if (data == nullptr || data->LineList.empty()) {
+            const std::optional<TCarrySoilData> data = doc->GetRouteData(cno, bno);
+            if (!data || data->LineList.empty()) {
                 return;
             }
             canvas.Pen() = {clRed, 3, TPenStyle::Solid, TPenMode::Copy};
@@ -134,7 +134,7 @@ void TFeedbackOverlay::paintEvent(QPaintEvent*) {
                 }
                 break;
             case TFeedbackFigure::TKind::Route:
-                if (doc->RootData(f.Index) != nullptr) {
+                if (doc->RootData(f.Index).has_value()) {
                     canvas.Pen() = {clRed, 3, TPenStyle::Solid, TPenMode::Copy};
                     doc->CarryAllLineDraw(canvas, f.Index, base, scale);
                 }

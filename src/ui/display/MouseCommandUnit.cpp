@@ -276,11 +276,11 @@ void TMouseCommandUnit::MoveInCommand(const TMouseInput& in, TDoublePoint m) {
         }
         if (n != FOldNpData.Line) {
             // The route under the cursor with its distance, and its drawn length where they part.
-            const TCarrySoilData* r = doc.RootData(n);
-            FView.ShowInstruction(r != nullptr ? QString::fromStdString(HaulBlockLabel(r->CNo) + "→" +
-                                                                        HaulBlockLabel(r->BNo) + "  " +
-                                                                        RouteLengthText(*r))
-                                               : MouseCommandInstruction(FMouseCommand));
+            const std::optional<TCarrySoilData> r = doc.RootData(n);
+            FView.ShowInstruction(r ? QString::fromStdString(HaulBlockLabel(r->CNo) + "→" +
+                                                             HaulBlockLabel(r->BNo) + "  " +
+                                                             RouteLengthText(*r))
+                                    : MouseCommandInstruction(FMouseCommand));
         }
         FOldNpData.Line = n;
         break;

@@ -89,9 +89,9 @@ void TCalcOutRootForm::Fill() {
         cut->setData(kFillRole, row.BNo);
         FRootGrid->setItem(r, 0, cut);
         FRootGrid->setItem(r, 1, HaulTableCell(HaulBlockLabel(row.BNo)));
-        const TCarrySoilData* route = FInputData->GetCarryData(row.CNo, row.BNo);
+        const std::optional<TCarrySoilData> route = FInputData->GetRouteData(row.CNo, row.BNo);
         QTableWidgetItem* distance =
-            HaulTableCell(FormatNumber("%.3n", row.Lng) + (route != nullptr ? DrawnLengthNote(*route) : ""));
+            HaulTableCell(FormatNumber("%.3n", row.Lng) + (route ? DrawnLengthNote(*route) : ""));
         distance->setToolTip(distance->text());
         FRootGrid->setItem(r, 2, distance);
         if (row.FirstOfCut) {

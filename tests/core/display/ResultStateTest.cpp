@@ -40,8 +40,8 @@ TEST(ResultState, EachKindOfEditMarksThePagesItUndoes) {
          kHaulOutOfDateBanner},
         {"a route point added",
          [](TInputData& d) {
-             const TCarrySoilData* r = d.RootData(0);
-             ASSERT_NE(r, nullptr);
+             const std::optional<TCarrySoilData> r = d.RootData(0);
+             ASSERT_TRUE(r.has_value());
              d.AddNewRootPoint(0, 0, r->LineList.front().X + 1, r->LineList.front().Y + 1);
          },
          "00001", kHaulOutOfDateBanner},

@@ -57,8 +57,8 @@ TEST_F(ProjectFileHaulData, FillAndCutBlocksOfTheHaulCalculation) {
 }
 
 TEST_F(ProjectFileHaulData, RoutesAndHaulPlan) {
-    const TCarrySoilData* route = Doc.GetCarryData(1, 1);
-    ASSERT_NE(route, nullptr);
+    const std::optional<TCarrySoilData> route = Doc.GetRouteData(1, 1);
+    ASSERT_TRUE(route.has_value());
     EXPECT_EQ(route->Vol, (std::array<std::int32_t, 6>{}));
     EXPECT_EQ(route->Lng, 14.142135623730951);
     EXPECT_EQ(route->BPos(), (TDoublePoint{12.5, 12.5}));

@@ -64,8 +64,13 @@ TEST(StoredResults, ResultsThatContradictTheirPhasesAreClearedAndSaidSo) {
          4, "（運土計算のデータがありません）"},
         {"routes missing", [](TInputData& d) { Access::Routes(d).clear(); }, 5,
          "（ルートの数が切土と盛土の組の数と合いません）"},
-        {"route without its polyline", [](TInputData& d) { Access::Routes(d)[0].LineList.resize(1); }, 5,
-         "（ルート（ブロック 1 → ブロック 1）が正しくありません）"},
+        {"route without its polyline",
+         [](TInputData& d) {
+             TCarrySoilData r = Access::Routes(d)[0];
+             r.LineList.resize(1);
+             Access::Routes(d).Set(0, r);
+         },
+         5, "（ルート（ブロック 1 → ブロック 1）が正しくありません）"},
         {"plan without hauls between blocks", [](TInputData& d) { Access::Hauls(d).resize(1); }, 6,
          "（運土計画に運搬がありません）"},
         {"haul of INT32 max", [](TInputData& d) { Access::Hauls(d)[1].Vol[0] = kMax; }, 6,

@@ -20,7 +20,12 @@ struct THaulTestAccess {
     static std::vector<TCarryBankData>& Fills(TInputData& d) { return d.FCarryBankList; }
     static std::vector<TCarryCutData>& Cuts(TInputData& d) { return d.FCarryCutList; }
     static std::vector<TCarrySoilData>& Hauls(TInputData& d) { return d.FCarryList; }
-    static std::vector<TCarrySoilData>& Routes(TInputData& d) { return d.FAllCarryList; }
+    static TRouteRecords& Routes(TInputData& d) { return d.FAllCarryList; }
+    static void SetRoutes(TInputData& d, const std::vector<TCarrySoilData>& routes) {
+        d.FAllCarryList.clear();
+        for (const TCarrySoilData& r : routes)
+            d.FAllCarryList.push_back(r);
+    }
     static std::vector<TNotPassageArea>& Areas(TInputData& d) { return d.FNotPassageList; }
 };
 

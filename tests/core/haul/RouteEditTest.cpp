@@ -33,9 +33,7 @@ protected:
         return r;
     }
 
-    const std::vector<TDoublePoint>& Points(int l) {
-        return THaulTestAccess::Routes(doc)[std::size_t(l)].LineList;
-    }
+    std::vector<TDoublePoint> Points(int l) { return THaulTestAccess::Routes(doc)[std::size_t(l)].LineList; }
 
     // Declared before the document: its destructor still reports the reset to them.
     TScriptedPrompter prompter;
@@ -139,8 +137,8 @@ TEST_F(RouteEditTest, PuttingAPolylineBackIsARouteEdit) {
     doc.SetRootPoints(3, before);
     EXPECT_EQ(Points(0), before);
     EXPECT_EQ(changes.size(), 1u);
-    EXPECT_EQ(doc.RootData(3), nullptr);
-    EXPECT_EQ(doc.RootData(-1), nullptr);
+    EXPECT_FALSE(doc.RootData(3).has_value());
+    EXPECT_FALSE(doc.RootData(-1).has_value());
 }
 
 TEST_F(RouteEditTest, PickSearchesOnlyShownRoutes) {

@@ -41,7 +41,7 @@ void MakeSite(TInputData& doc) {
     }
 }
 
-const TCarrySoilData& Route(TInputData& doc) {
+TCarrySoilData Route(TInputData& doc) {
     return THaulTestAccess::Routes(doc)[0];
 }
 
@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(doc.CalcEfficiency());
     }
 
-    const TCarrySoilData& Route() { return kavelto::Route(doc); }
+    TCarrySoilData Route() { return kavelto::Route(doc); }
 
     TScriptedPrompter prompter;
     TRecordingProgress progress;
@@ -97,7 +97,7 @@ TEST(EditedRouteLength, TheChoiceDecidesWhatABentRouteCosts) {
         doc.SetProgress(&progress);
         MakeSite(doc);
         ASSERT_TRUE(doc.CalcEfficiency());
-        const auto Route = [&doc]() -> const TCarrySoilData& { return kavelto::Route(doc); };
+        const auto Route = [&doc]() -> TCarrySoilData { return kavelto::Route(doc); };
         doc.SetEditedRouteLength(c.option);
         doc.AddNewRootPoint(0, 0, 5, 5);
         EXPECT_FALSE(doc.GetPhase(6)) << c.what;

@@ -332,9 +332,9 @@ TEST_F(CalcRootTest, CancelFinishesTheRecordUnderWayAndLeavesTheRest) {
 TEST_F(CalcRootTest, LookupsFollowThePhases) {
     ASSERT_TRUE(doc.CalcRoot());
     EXPECT_DOUBLE_EQ(doc.GetCarryLength(7, -1), 20);
-    ASSERT_NE(doc.GetCarryData(3, 2), nullptr);
-    EXPECT_EQ(doc.GetCarryData(3, 2)->LineList.size(), 4u);
-    EXPECT_EQ(doc.GetCarryData(3, 5), nullptr);
+    ASSERT_TRUE(doc.GetRouteData(3, 2).has_value());
+    EXPECT_EQ(doc.GetRouteData(3, 2)->LineList.size(), 4u);
+    EXPECT_FALSE(doc.GetRouteData(3, 5).has_value());
     EXPECT_EQ(doc.GetCarryLength(3, 5), 0);
 
     // With -99 the first number is a position in the haul plan, not a block number.
@@ -349,13 +349,14 @@ TEST_F(CalcRootTest, LookupsFollowThePhases) {
 
     // Two records for one pair: the last one counts.
     auto& routes = THaulTestAccess::Routes(doc);
-    routes.push_back(routes[0]);
-    routes.back().Lng = 99;
+    TCarrySoilData again = routes[0];
+    again.Lng = 99;
+    routes.push_back(again);
     EXPECT_DOUBLE_EQ(doc.GetCarryLength(3, 2), 99);
 
     doc.SetPhase(5, false);
     EXPECT_EQ(doc.GetCarryLength(7, -1), 0);
-    EXPECT_EQ(doc.GetCarryData(3, 2), nullptr);
+    EXPECT_FALSE(doc.GetRouteData(3, 2).has_value());
 }
 
 } // namespace

@@ -10,5 +10,6 @@ target_sources(kavelto_core_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/NotPassageAreaTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteEditTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteLengthTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RouteRecordsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RouteSearchTest.cpp
 )

@@ -374,7 +374,7 @@ protected:
         Doc.RootPickPosEnabled = true;
         Settle();
     }
-    const std::vector<TDoublePoint>& Route() { return Doc.RootData(0)->LineList; }
+    std::vector<TDoublePoint> Route() { return Doc.RootData(0)->LineList; }
     // The keys go to the plan, as after a click into it.
     bool FocusThePlan() {
         Form.activateWindow();

@@ -221,11 +221,11 @@ TEST_F(BalancingDialog, TheEditedLengthOptionDecidesWhatABentRouteCounts) {
     const std::int32_t cut = haul->CNo;
     const std::int32_t fill = haul->BNo;
     std::int32_t line = 0;
-    while (Doc().RootData(line) != nullptr &&
+    while (Doc().RootData(line).has_value() &&
            !(Doc().RootData(line)->CNo == cut && Doc().RootData(line)->BNo == fill)) {
         ++line;
     }
-    ASSERT_NE(Doc().RootData(line), nullptr);
+    ASSERT_TRUE(Doc().RootData(line).has_value());
     const double computed = Doc().RootData(line)->Lng;
     // Bent out sideways by half its length, through a point beside its middle.
     const TDoublePoint a = Doc().RootData(line)->LineList.front();

@@ -34,8 +34,8 @@ TEST(DistanceTable, ListsEveryCutAgainstEveryFillWithTheCutOncePerGroup) {
     TInputData doc;
     THaulTestAccess::Cuts(doc) = {{3, {}, 0, 0}, {1, {}, 0, 0}};
     THaulTestAccess::Fills(doc) = {{7, 0, 0, 0}, {5, 0, 0, 0}};
-    THaulTestAccess::Routes(doc) = {MakeHaul(3, 7, 0, 37.5), MakeHaul(3, 5, 0, 35),
-                                    MakeHaul(1, 7, 0, 1234.0625), MakeHaul(1, 5, 0, 15)};
+    THaulTestAccess::SetRoutes(doc, {MakeHaul(3, 7, 0, 37.5), MakeHaul(3, 5, 0, 35),
+                                     MakeHaul(1, 7, 0, 1234.0625), MakeHaul(1, 5, 0, 15)});
     doc.SetPhase(5, true);
     TCalcOutRootForm form;
     form.SetInputData(&doc);
