@@ -14,6 +14,8 @@
 //   Large site: 40 × 40 blocks, the whole assignment with the exact plan, and the search
 //   cancelled after 3 s; the longest wait between two turns of the window is how long a press
 //   on Cancel can go unanswered.
+//   Exact haul memory: 60 × 60 blocks, routes and the exact plan as kavelto-cli haul --exact
+//   makes them, the peak resident memory beside what the site takes.
 //
 // Run: build/bench/bench_haul --benchmark_min_time=1 (the large site alone takes a few
 // minutes: --benchmark_filter=-LargeSite leaves it out)
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -423,6 +426,73 @@ void BM_LargeSite(benchmark::State& state) {
     state.counters["gap_after_cancel_pct"] = doc.HaulLeastWork().GapPercent();
 }
 BENCHMARK(BM_LargeSite)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Resident memory from /proc/self/status in megabytes: "VmRSS" now, "VmHWM" the largest since
+// the last reset.
+double StatusMB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+        }
+    }
+    return 0;
+}
+
+// Starts a new high-water mark of the resident size (Linux: "5" to clear_refs).
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The memory of kavelto-cli haul --exact on a site of n × n blocks: the site as loading leaves
+// it ("site_MB", what the process holds then), the routes of every cut × fill pair
+// ("routes_MB", resident after them) and the peak of the whole calculation with the exact plan
+// ("peak_MB"; "above_site_MB" is the part beyond the site). The target at 60 × 60 blocks is a
+// peak of at most 300 MB. Afterwards, outside the peak, the same problem is solved by the
+// simplex over every pair at once: "all_pairs_s" is its time and "same_least_work" 1 when both
+// find the same least work to the m³·mm.
+void BM_ExactHaulMemory(benchmark::State& state) {
+    ResetPeak();
+    double site = 0;
+    double routes = 0;
+    double peak = 0;
+    double routeSeconds = 0;
+    double exactSeconds = 0;
+    std::int32_t cuts = 0;
+    std::int32_t fills = 0;
+    for (auto _ : state) {
+        TInputData doc;
+        bench::BuildHaulSite(doc, int(state.range(0)));
+        site = StatusMB("VmRSS");
+        double t0 = ThreadSeconds();
+        doc.CalcCarry();
+        routeSeconds = ThreadSeconds() - t0;
+        routes = StatusMB("VmRSS");
+        t0 = ThreadSeconds();
+        doc.CalcEfficiency(THaulPlanChoice::Exact);
+        exactSeconds = ThreadSeconds() - t0;
+        peak = StatusMB("VmHWM");
+        cuts = doc.CutBlockCount();
+        fills = doc.BankBlockCount();
+
+        const THaulProblem problem = doc.HaulProblem();
+        const THaulExact priced = SolveHaulExact(problem);
+        t0 = ThreadSeconds();
+        const THaulExact all = SolveHaulExact(problem, std::numeric_limits<std::size_t>::max());
+        state.counters["all_pairs_s"] = ThreadSeconds() - t0;
+        state.counters["same_least_work"] = priced.Solved && all.Solved && priced.WorkMm == all.WorkMm;
+    }
+    state.counters["cuts"] = double(cuts);
+    state.counters["fills"] = double(fills);
+    state.counters["site_MB"] = site;
+    state.counters["routes_MB"] = routes;
+    state.counters["peak_MB"] = peak;
+    state.counters["above_site_MB"] = peak - site;
+    state.counters["routes_s"] = routeSeconds;
+    state.counters["exact_plan_s"] = exactSeconds;
+}
+BENCHMARK(BM_ExactHaulMemory)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace kavelto

@@ -14,6 +14,7 @@
 // from a dummy cut) at no cost, so no cut ships more than it has and no fill receives more
 // than it asked for. A negative volume ships nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -46,5 +47,11 @@ std::optional<std::int64_t> AddWorkMm(std::optional<std::int64_t> work, std::int
 std::optional<std::int64_t> PlanWorkMm(const THaulProblem& problem, const std::vector<std::int64_t>& plan);
 
 THaulExact SolveHaulExact(const THaulProblem& problem);
+
+// Up to this many cut × fill pairs the simplex works over all of them at once. A larger site
+// is solved over some of the pairs, priced against every pair until none would lower the work:
+// the least work is the same, but where two plans take it, either may be returned.
+inline constexpr std::size_t kExactAllPairsLimit = std::size_t{1} << 18;
+THaulExact SolveHaulExact(const THaulProblem& problem, std::size_t allPairsLimit);
 
 } // namespace kavelto

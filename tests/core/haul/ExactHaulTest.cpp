@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <random>
 
@@ -137,6 +138,71 @@ TEST(ExactHaul, NeverAboveTheSearchAndShipsWhatCanBeShipped) {
                 EXPECT_EQ(cutExact[i], cutSearch[i]) << round << " cut " << i;
             }
         }
+    }
+}
+
+// A large site is solved over some of its pairs, priced against all of them: the same least
+// work as the simplex over every pair, on small instances forced that way and on larger ones
+// with many equal lengths, and a plan that ships what the smaller side holds.
+TEST(ExactHaul, PricedPairsReachTheLeastWorkOfAllPairs) {
+    std::mt19937 gen(4099);
+    std::vector<THaulProblem> problems;
+    for (int round = 0; round < 300; ++round) {
+        problems.push_back(RandomProblem(gen, round % 3));
+    }
+    for (int round = 0; round < 12; ++round) {
+        THaulProblem p;
+        const std::size_t nC = 20 + gen() % 40;
+        const std::size_t nF = 20 + gen() % 40;
+        for (std::size_t i = 0; i < nC; ++i) {
+            p.Supply.push_back(std::int32_t(gen() % 300) - (round % 4 == 0 ? 20 : 0));
+        }
+        for (std::size_t j = 0; j < nF; ++j) {
+            p.Demand.push_back(std::int32_t(gen() % 300));
+        }
+        // Positions on a coarse grid: many pairs as long as others.
+        std::vector<std::pair<int, int>> at;
+        for (std::size_t n = 0; n < nC + nF; ++n) {
+            at.emplace_back(int(gen() % 12), int(gen() % 12));
+        }
+        for (std::size_t i = 0; i < nC; ++i) {
+            for (std::size_t j = 0; j < nF; ++j) {
+                const auto [x0, y0] = at[i];
+                const auto [x1, y1] = at[nC + j];
+                p.Cost.push_back(round % 2 == 0 ? double(std::abs(x0 - x1) + std::abs(y0 - y1)) * 10
+                                                : std::hypot(x0 - x1, y0 - y1) * 10);
+            }
+        }
+        problems.push_back(std::move(p));
+    }
+    for (std::size_t n = 0; n < problems.size(); ++n) {
+        const THaulProblem& p = problems[n];
+        const THaulExact all = SolveHaulExact(p);
+        const THaulExact priced = SolveHaulExact(p, 0);
+        ASSERT_TRUE(all.Solved && priced.Solved) << n;
+        EXPECT_EQ(priced.WorkMm, all.WorkMm) << n;
+        EXPECT_EQ(*PlanWorkMm(p, priced.Plan), priced.WorkMm) << n;
+        const std::size_t nC = p.Supply.size();
+        const std::size_t nF = p.Demand.size();
+        std::int64_t shipped = 0;
+        std::int64_t shippedAll = 0;
+        std::vector<std::int64_t> taken(nF);
+        for (std::size_t i = 0; i < nC; ++i) {
+            std::int64_t sent = 0;
+            for (std::size_t j = 0; j < nF; ++j) {
+                const std::int64_t x = priced.Plan[i * nF + j];
+                ASSERT_GE(x, 0) << n;
+                sent += x;
+                taken[j] += x;
+                shippedAll += all.Plan[i * nF + j];
+            }
+            EXPECT_LE(sent, std::max(p.Supply[i], 0)) << n << " cut " << i;
+            shipped += sent;
+        }
+        for (std::size_t j = 0; j < nF; ++j) {
+            EXPECT_LE(taken[j], std::max(p.Demand[j], 0)) << n << " fill " << j;
+        }
+        EXPECT_EQ(shipped, shippedAll) << n;
     }
 }
 
