@@ -51,7 +51,7 @@ THaulExact SolveHaulExact(const THaulProblem& problem);
 // Up to this many cut × fill pairs the simplex works over all of them at once. A larger site
 // is solved over some of the pairs, priced against every pair until none would lower the work:
 // the least work is the same, but where two plans take it, either may be returned.
-inline constexpr std::size_t kExactAllPairsLimit = std::size_t{1} << 18;
+inline constexpr std::size_t kExactAllPairsLimit = std::size_t{1} << 20;
 THaulExact SolveHaulExact(const THaulProblem& problem, std::size_t allPairsLimit);
 
 } // namespace kavelto
