@@ -45,9 +45,10 @@ TEST(HaulPairs, TheLastRecordOfAPairCounts) {
 TEST(HaulPairs, FixedWorkIsTheWorkOutsideTheCutFillPairs) {
     const std::vector<TCarryCutData> cuts = {{1, {10, 10}, 0, 0}, {5, {10, 10}, 0, 0}};
     const std::vector<TCarryBankData> fills = {{2, 10, 0, 0}, {5, 10, 0, 0}};
-    const std::vector<TCarrySoilData> hauls = {Route(1, 2, 10, 4), Route(3, 3, 2.5, 8), Route(5, 5, 1, 3),
-                                               Route(4, 4, 0.5, 2)};
-    const std::optional<std::int64_t> expected = AddWorkMm(AddWorkMm(0, 8, 2.5), 2, 0.5);
+    // Block 2 is only a fill entry: a haul from it is no pair of the assignment.
+    const std::vector<TCarrySoilData> hauls = {Route(1, 2, 10, 4),  Route(3, 3, 2.5, 8), Route(5, 5, 1, 3),
+                                               Route(4, 4, 0.5, 2), Route(5, 2, 7, 9),   Route(2, 1, 3, 5)};
+    const std::optional<std::int64_t> expected = AddWorkMm(AddWorkMm(AddWorkMm(0, 8, 2.5), 2, 0.5), 5, 3);
     EXPECT_EQ(FixedHaulWorkMm(hauls, cuts, fills), expected);
     EXPECT_EQ(FixedHaulWorkMm({}, cuts, fills), std::optional<std::int64_t>(0));
 }
