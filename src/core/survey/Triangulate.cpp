@@ -22,7 +22,6 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Hilbert_sort_median_2.h>
 #include <CGAL/Spatial_sort_traits_adapter_2.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 #include <CGAL/algorithm.h>
 #include <CGAL/property_map.h>
@@ -30,6 +29,7 @@
 #include <boost/random/random_number_generator.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -42,10 +42,9 @@ namespace kavelto::survey {
 namespace {
 
 using TKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-// A vertex knows its point's index; a face its position in the triangulation's order.
+// A vertex knows its point's index.
 using TVertexBase = CGAL::Triangulation_vertex_base_with_info_2<std::uint32_t, TKernel>;
-using TFaceBase = CGAL::Triangulation_face_base_with_info_2<std::uint32_t, TKernel>;
-using TDataStructure = CGAL::Triangulation_data_structure_2<TVertexBase, TFaceBase>;
+using TDataStructure = CGAL::Triangulation_data_structure_2<TVertexBase>;
 using TDelaunay = CGAL::Delaunay_triangulation_2<TKernel, TDataStructure>;
 using TFace = TDelaunay::Face_handle;
 
@@ -129,9 +128,6 @@ void Triangulate(const std::vector<TSurfacePoint>& points, const std::string& fi
     if (dt.dimension() < 2)
         RefuseSurfaceFile(fileName,
                           "三角形を作れません（異なる位置の点が3点未満か、すべて一直線上にあります）。");
-    std::uint32_t order = 0;
-    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f)
-        f->info() = order++;
 }
 
 std::vector<TTinFace> FacesOf(const TDelaunay& dt) {
@@ -142,11 +138,21 @@ std::vector<TTinFace> FacesOf(const TDelaunay& dt) {
     return faces;
 }
 
-double Distance(const TMeshPos& p, const TMeshPos& a, const TMeshPos& b) {
-    const double dx = b.X - a.X, dy = b.Y - a.Y;
-    const double len2 = dx * dx + dy * dy;
-    const double t = len2 > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.X - (a.X + t * dx), p.Y - (a.Y + t * dy));
+double Squared(double dx, double dy) {
+    return dx * dx + dy * dy;
+}
+
+// The squared distance from p to the segment ab.
+template <typename TPos>
+double SquaredDistance(double px, double py, const TPos& a, const TPos& b, double TPos::*x, double TPos::*y) {
+    const double dx = b.*x - a.*x, dy = b.*y - a.*y;
+    const double len2 = Squared(dx, dy);
+    const double t = len2 > 0 ? std::clamp(((px - a.*x) * dx + (py - a.*y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return Squared(px - (a.*x + t * dx), py - (a.*y + t * dy));
+}
+
+double SquaredDistance(const TMeshPos& p, const TMeshPos& a, const TMeshPos& b) {
+    return SquaredDistance(p.X, p.Y, a, b, &TMeshPos::X, &TMeshPos::Y);
 }
 
 // Reads heights off the triangulation the way SampleTin lays its triangles: a mesh point gets
@@ -179,6 +185,9 @@ public:
         // A triangle takes points at most a few 1e-9 of its size beyond its edges (the slack
         // of the weights, and their rounding); no triangle is larger than the extent.
         Reach = 1e-6 * (1 + std::hypot(MaxX - MinX, MaxY - MinY));
+        Reach2 = Reach * Reach;
+        // The same on the site, doubled, for a first look at the hull's edges.
+        SiteReach2 = Squared(2 * Reach * geo.MeshSpan, 0);
         MinX -= Reach;
         MinY -= Reach;
         MaxX += Reach;
@@ -192,6 +201,11 @@ public:
         const TMeshPos p{double(x), double(y)};
         if (p.X < MinX || p.X > MaxX || p.Y < MinY || p.Y > MaxY)
             return nan;
+        // Still beyond the hull by more than Reach, seen from where its distance was taken.
+        if (Clearance > 0 &&
+            Clearance - std::sqrt(Squared(p.X - ClearanceAt.X, p.Y - ClearanceAt.Y)) > 2 * Reach)
+            return nan;
+        Clearance = 0;
         const TSitePos site = Geo.MeshToSite(x, y);
         const TKernel::Point_2 q(site.E, site.N);
         TDelaunay::Locate_type type;
@@ -201,38 +215,38 @@ public:
         Near.clear();
         if (!Dt.is_infinite(f)) {
             const TLaid t = Lay(f);
-            if (InsideBy(p, t, Reach))
+            if (Inside(p, t) && SquaredDistanceToEdges(p, t) > Reach2)
                 return Height(x, y, t).value_or(nan);
             Near.push_back(f);
         } else
             SeedFromHull(p, q, f);
         // Every triangle within Reach of the point, spreading over shared edges from the seeds.
-        bool found = false;
-        std::uint32_t last = 0;
-        double height = nan;
+        Takers.clear();
         for (std::size_t i = 0; i < Near.size(); ++i) {
             const TFace g = Near[i];
             const TLaid t = Lay(g);
-            if (!(DistanceTo(p, t) <= Reach))
+            if (!(SquaredDistanceTo(p, t) <= Reach2))
                 continue;
-            if (const auto h = Height(x, y, t); h && (!found || g->info() > last)) {
-                found = true;
-                last = g->info();
-                height = *h;
-            }
+            if (const auto h = Height(x, y, t))
+                Takers.push_back({g, *h});
             for (int k = 0; k < 3; ++k) {
                 const TFace n = g->neighbor(k);
                 if (!Dt.is_infinite(n) && std::find(Near.begin(), Near.end(), n) == Near.end())
                     Near.push_back(n);
             }
         }
-        return height;
+        return LastTaker();
     }
 
 private:
     struct TLaid {
         TLaidTriangle Triangle;
         double Z[3];
+    };
+
+    struct TTaker {
+        TFace Face;
+        double Height;
     };
 
     TLaid Lay(TFace f) const {
@@ -256,6 +270,27 @@ private:
         return h;
     }
 
+    // The height of the taker that comes last in the triangulation's order. Where all give the
+    // same number (a mesh point on a vertex), the order need not be looked up.
+    double LastTaker() const {
+        if (Takers.empty())
+            return std::numeric_limits<double>::quiet_NaN();
+        const auto same = [this](const TTaker& t) {
+            return std::bit_cast<std::uint64_t>(t.Height) == std::bit_cast<std::uint64_t>(Takers[0].Height);
+        };
+        if (std::all_of(Takers.begin(), Takers.end(), same))
+            return Takers[0].Height;
+        const auto& faces = Dt.tds().faces();
+        const TTaker* last = &Takers[0];
+        std::size_t lastIndex = faces.index(last->Face);
+        for (std::size_t i = 1; i < Takers.size(); ++i)
+            if (const std::size_t index = faces.index(Takers[i].Face); index > lastIndex) {
+                last = &Takers[i];
+                lastIndex = index;
+            }
+        return last->Height;
+    }
+
     static double Cross(const TMeshPos& a, const TMeshPos& b, const TMeshPos& p) {
         return (b.X - a.X) * (p.Y - a.Y) - (b.Y - a.Y) * (p.X - a.X);
     }
@@ -266,40 +301,50 @@ private:
         return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
     }
 
-    static double DistanceToEdges(const TMeshPos& p, const TLaid& t) {
+    static double SquaredDistanceToEdges(const TMeshPos& p, const TLaid& t) {
         const TLaidTriangle& r = t.Triangle;
-        return std::min({Distance(p, r.A, r.B), Distance(p, r.B, r.C), Distance(p, r.C, r.A)});
+        return std::min(
+            {SquaredDistance(p, r.A, r.B), SquaredDistance(p, r.B, r.C), SquaredDistance(p, r.C, r.A)});
     }
 
-    // Inside with a margin: no other triangle comes within margin of the point.
-    static bool InsideBy(const TMeshPos& p, const TLaid& t, double margin) {
-        return Inside(p, t) && DistanceToEdges(p, t) > margin;
-    }
-
-    static double DistanceTo(const TMeshPos& p, const TLaid& t) {
-        return Inside(p, t) ? 0.0 : DistanceToEdges(p, t);
+    static double SquaredDistanceTo(const TMeshPos& p, const TLaid& t) {
+        return Inside(p, t) ? 0.0 : SquaredDistanceToEdges(p, t);
     }
 
     // A point beyond the hull: the triangles on the hull's edges within Reach of it. The walk
     // ended in an infinite face whose hull edge faces the point; the nearest hull edge is
     // among those that face it, next to each other along the hull.
+    // The walk covers every hull edge that faces the point, so the nearest of them gives the
+    // point's distance from the hull (Clearance), which spares the next points the walk.
     void SeedFromHull(const TMeshPos& p, const TKernel::Point_2& q, TFace f) {
         const auto inf = Dt.infinite_vertex();
         const std::size_t hullEdges = Dt.degree(inf);
+        const int fk = f->index(inf);
+        const bool startFaces = Dt.orientation(f->vertex(TDelaunay::ccw(fk))->point(),
+                                               f->vertex(TDelaunay::cw(fk))->point(), q) == CGAL::LEFT_TURN;
+        double nearest2 = std::numeric_limits<double>::infinity();
         for (const bool forward : {true, false}) {
             TFace g = f;
             for (std::size_t step = 0; step < hullEdges; ++step) {
                 const int k = g->index(inf);
+                const TKernel::Point_2& a = g->vertex(TDelaunay::ccw(k))->point();
+                const TKernel::Point_2& b = g->vertex(TDelaunay::cw(k))->point();
+                const TSitePos sa{a.x(), a.y()}, sb{b.x(), b.y()};
+                const double d2 = SquaredDistance(q.x(), q.y(), sa, sb, &TSitePos::E, &TSitePos::N);
+                nearest2 = std::min(nearest2, d2);
+                const bool near = d2 <= SiteReach2;
                 const TFace inner = g->neighbor(k);
-                const bool near = DistanceTo(p, Lay(inner)) <= Reach;
-                if (near && std::find(Near.begin(), Near.end(), inner) == Near.end())
+                if (near && SquaredDistanceTo(p, Lay(inner)) <= Reach2 &&
+                    std::find(Near.begin(), Near.end(), inner) == Near.end())
                     Near.push_back(inner);
-                const bool faces = Dt.orientation(g->vertex(TDelaunay::ccw(k))->point(),
-                                                  g->vertex(TDelaunay::cw(k))->point(), q) == CGAL::LEFT_TURN;
-                if (!faces && !near && step > 0)
+                if (!near && step > 0 && Dt.orientation(a, b, q) != CGAL::LEFT_TURN)
                     break;
                 g = g->neighbor(forward ? TDelaunay::ccw(k) : TDelaunay::cw(k));
             }
+        }
+        if (startFaces && Near.empty()) {
+            Clearance = std::sqrt(nearest2) / Geo.MeshSpan;
+            ClearanceAt = p;
         }
     }
 
@@ -308,8 +353,11 @@ private:
     const TGeoreference& Geo;
     const TSiteToMesh ToMesh;
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
-    double Reach = 0;
+    double Reach = 0, Reach2 = 0, SiteReach2 = 0;
+    double Clearance = 0;
+    TMeshPos ClearanceAt;
     std::vector<TFace> Near;
+    std::vector<TTaker> Takers;
 };
 
 } // namespace
