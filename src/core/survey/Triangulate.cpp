@@ -164,14 +164,7 @@ public:
     TWalkSampler(const TDelaunay& dt, const std::vector<TSurfacePoint>& points, const TGeoreference& geo)
         : Dt(dt), Points(points), Geo(geo), ToMesh(geo) {
         // The points' extent in mesh space, to skip mesh points far off the surface at once.
-        TSiteExtent e{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                      std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-        for (auto v = dt.finite_vertices_begin(); v != dt.finite_vertices_end(); ++v) {
-            e.MinE = std::min(e.MinE, v->point().x());
-            e.MaxE = std::max(e.MaxE, v->point().x());
-            e.MinN = std::min(e.MinN, v->point().y());
-            e.MaxN = std::max(e.MaxN, v->point().y());
-        }
+        const TSiteExtent e = ExtentOf(points);
         MinX = MinY = std::numeric_limits<double>::max();
         MaxX = MaxY = std::numeric_limits<double>::lowest();
         for (const double east : {e.MinE, e.MaxE})
