@@ -181,6 +181,7 @@ public:
         Reach2 = Reach * Reach;
         // The same on the site, doubled, for a first look at the hull's edges.
         SiteReach2 = Squared(2 * Reach * geo.MeshSpan, 0);
+        HullEdges = dt.degree(dt.infinite_vertex());
         MinX -= Reach;
         MinY -= Reach;
         MaxX += Reach;
@@ -305,20 +306,21 @@ private:
     }
 
     // A point beyond the hull: the triangles on the hull's edges within Reach of it. The walk
-    // ended in an infinite face whose hull edge faces the point; the nearest hull edge is
-    // among those that face it, next to each other along the hull.
-    // The walk covers every hull edge that faces the point, so the nearest of them gives the
-    // point's distance from the hull (Clearance), which spares the next points the walk.
+    // ended in an infinite face whose hull edge faces the point. Along the edges that face a
+    // point from outside, its distance falls to the nearest edge and rises after it (the hull is
+    // convex), so the walk goes each way along the hull while the distance falls or the edge is
+    // near. The nearest edge gives the point's distance from the hull (Clearance), which spares
+    // the next points the walk.
     void SeedFromHull(const TMeshPos& p, const TKernel::Point_2& q, TFace f) {
         const auto inf = Dt.infinite_vertex();
-        const std::size_t hullEdges = Dt.degree(inf);
         const int fk = f->index(inf);
         const bool startFaces = Dt.orientation(f->vertex(TDelaunay::ccw(fk))->point(),
                                                f->vertex(TDelaunay::cw(fk))->point(), q) == CGAL::LEFT_TURN;
         double nearest2 = std::numeric_limits<double>::infinity();
         for (const bool forward : {true, false}) {
             TFace g = f;
-            for (std::size_t step = 0; step < hullEdges; ++step) {
+            double previous2 = std::numeric_limits<double>::infinity();
+            for (std::size_t step = 0; step < HullEdges; ++step) {
                 const int k = g->index(inf);
                 const TKernel::Point_2& a = g->vertex(TDelaunay::ccw(k))->point();
                 const TKernel::Point_2& b = g->vertex(TDelaunay::cw(k))->point();
@@ -330,8 +332,10 @@ private:
                 if (near && SquaredDistanceTo(p, Lay(inner)) <= Reach2 &&
                     std::find(Near.begin(), Near.end(), inner) == Near.end())
                     Near.push_back(inner);
-                if (!near && step > 0 && Dt.orientation(a, b, q) != CGAL::LEFT_TURN)
+                const bool falling = d2 <= previous2 && Dt.orientation(a, b, q) == CGAL::LEFT_TURN;
+                if (!near && !falling)
                     break;
+                previous2 = d2;
                 g = g->neighbor(forward ? TDelaunay::ccw(k) : TDelaunay::cw(k));
             }
         }
@@ -347,6 +351,7 @@ private:
     const TSiteToMesh ToMesh;
     double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
     double Reach = 0, Reach2 = 0, SiteReach2 = 0;
+    std::size_t HullEdges = 0;
     double Clearance = 0;
     TMeshPos ClearanceAt;
     std::vector<TFace> Near;
