@@ -1,7 +1,8 @@
 // Survey data: the three large inputs of a drone or design survey, each read and sampled at
 // a million mesh points, beside a plain read of the same file's bytes in the same run.
 //   10 M scattered points (LAS 1.2): read, Delaunay triangulation, sampling at 1000 × 1000
-//     mesh points; counters: triangulation points/s, peak resident memory (MB).
+//     mesh points; counters: triangulation points/s, sampling seconds, peak resident memory
+//     (MB).
 //   1 M-triangle LandXML: parsed and sampled at 1 M mesh points.
 //   10,000 × 10,000 GeoTIFF (Float32, tiled): sampled at 1 M mesh points, read window by
 //     window, never whole.
@@ -11,6 +12,7 @@
 
 #include "core/common/Progress.h"
 #include "core/survey/DemRaster.h"
+#include "core/survey/PointTin.h"
 #include "core/survey/SurfaceReader.h"
 #include "core/survey/SurfaceSample.h"
 #include "core/survey/SurveyReaders.h"
@@ -161,22 +163,33 @@ const std::string& GeoTiffFile() {
 const TGeoreference kGeo{0, 0, 1.0, 0, 0};
 const TMeshWindow kWindow{0, 0, 999, 999};
 
+// Read, triangulated and sampled as the import does it: the triangulation is sampled where it
+// stands (its triangles are never copied out). Time is wall clock; CPU counts both threads (the
+// triangulation sorts on a second one).
 void BM_Las10MTriangulatedAndSampled(benchmark::State& state) {
     const std::string& path = LasFile();
     double triangulationSeconds = 0;
+    double samplingSeconds = 0;
     for (auto _ : state) {
         std::ifstream in(path, std::ios::binary);
-        TTinSurface tin;
-        tin.Points = ReadLasPoints(in, std::filesystem::file_size(path), path, nullptr);
+        std::vector<TSurfacePoint> points =
+            ReadLasPoints(in, std::filesystem::file_size(path), path, nullptr);
         const auto t0 = std::chrono::steady_clock::now();
-        tin.Faces = TriangulatePoints(tin.Points, path, nullptr);
-        triangulationSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        benchmark::DoNotOptimize(SampleTin(tin, kGeo, kWindow, nullptr));
+        const TPointTin tin(std::move(points), path, nullptr);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(tin.Sample(kGeo, kWindow, nullptr));
+        triangulationSeconds += std::chrono::duration<double>(t1 - t0).count();
+        samplingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
     }
     state.counters["triangulated_points_per_s"] = double(state.iterations()) * 1e7 / triangulationSeconds;
+    state.counters["sampling_s"] = samplingSeconds / double(state.iterations());
     state.counters["peak_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_Las10MTriangulatedAndSampled)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Las10MTriangulatedAndSampled)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_Las10MReadBytesOnly(benchmark::State& state) {
     const std::string& path = LasFile();

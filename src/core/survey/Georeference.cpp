@@ -64,15 +64,21 @@ TSitePos TGeoreference::MeshToSite(double X, double Y) const {
 }
 
 TMeshPos TGeoreference::SiteToMesh(double E, double N) const {
-    TSitePos ax, ay;
-    OrientationAxes(Orientation, ax, ay);
-    double c = 1, s = 0;
-    CosSinDeg(AngleDeg, c, s);
+    return TSiteToMesh(*this)(E, N);
+}
+
+TSiteToMesh::TSiteToMesh(const TGeoreference& geo)
+    : OriginE(geo.OriginE), OriginN(geo.OriginN), MeshSpan(geo.MeshSpan) {
+    OrientationAxes(geo.Orientation, XAxis, YAxis);
+    CosSinDeg(geo.AngleDeg, Cos, Sin);
+}
+
+TMeshPos TSiteToMesh::operator()(double E, double N) const {
     const double de = E - OriginE;
     const double dn = N - OriginN;
-    const double le = c * de + s * dn;
-    const double ln = -s * de + c * dn;
-    return {(le * ax.E + ln * ax.N) / MeshSpan, (le * ay.E + ln * ay.N) / MeshSpan};
+    const double le = Cos * de + Sin * dn;
+    const double ln = -Sin * de + Cos * dn;
+    return {(le * XAxis.E + ln * XAxis.N) / MeshSpan, (le * YAxis.E + ln * YAxis.N) / MeshSpan};
 }
 
 std::vector<std::uint8_t> EncodeSurveySettings(const TSurveySettings& settings) {

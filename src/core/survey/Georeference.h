@@ -52,6 +52,23 @@ struct TGeoreference {
     TMeshPos SiteToMesh(double E, double N) const;
 };
 
+// TGeoreference::SiteToMesh with the axes and the rotation worked out once, for mapping
+// millions of points: the same numbers, bit for bit.
+class TSiteToMesh {
+public:
+    explicit TSiteToMesh(const TGeoreference& geo);
+    TMeshPos operator()(double E, double N) const;
+
+private:
+    double OriginE = 0;
+    double OriginN = 0;
+    double MeshSpan = 1;
+    double Cos = 1;
+    double Sin = 0;
+    TSitePos XAxis;
+    TSitePos YAxis;
+};
+
 // What a surface fills in: 地盤高, 計画高, or the elevation of the top of layer 2..5.
 enum class TSurfaceTarget : std::int32_t {
     Ground = 0,

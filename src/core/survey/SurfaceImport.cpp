@@ -9,6 +9,7 @@
 #include "core/document/DataChangeHold.h"
 #include "core/document/DataUnit.h"
 #include "core/survey/DemRaster.h"
+#include "core/survey/PointTin.h"
 #include "core/survey/SurveyReaders.h"
 
 #include <algorithm>
@@ -43,11 +44,19 @@ struct TSampled {
 TSampled SampleSurface(const TSurfaceRequest& s, const TGeoreference& geo, const TMeshWindow* window,
                        IProgress* progress) {
     TSampled out;
-    if (SurfaceFormatOf(s.Source.Path) == TSurfaceFormat::Raster && s.Source.SurfaceName.empty()) {
+    const TSurfaceFormat format = SurfaceFormatOf(s.Source.Path);
+    if (format == TSurfaceFormat::Raster && s.Source.SurfaceName.empty()) {
         const TDemRaster raster(s.Source.Path);
         out.Window = window != nullptr ? *window : MeshWindowOf(raster.CentreExtent(), geo);
         CheckWindowSize(out.Window);
         out.Heights = SampleRaster(raster, geo, out.Window, progress);
+    } else if (IsPointFormat(format) && s.Source.SurfaceName.empty()) {
+        // Sampled on the triangulation itself: a cloud of millions never has its triangles
+        // copied out.
+        const TPointTin tin(LoadSurfacePoints(s.Source.Path, progress), s.Source.Path, progress);
+        out.Window = window != nullptr ? *window : MeshWindowOf(ExtentOf(tin.Points()), geo);
+        CheckWindowSize(out.Window);
+        out.Heights = tin.Sample(geo, out.Window, progress);
     } else {
         const TTinSurface tin = LoadTinSurface(s.Source, progress);
         out.Window = window != nullptr ? *window : MeshWindowOf(ExtentOf(tin), geo);

@@ -116,6 +116,22 @@ std::vector<std::string> ListLandXmlSurfaces(const std::string& path) {
     return LandXmlSurfaceNames(ReadWholeTextFile(path), path);
 }
 
+bool IsPointFormat(TSurfaceFormat format) {
+    return format == TSurfaceFormat::Las || format == TSurfaceFormat::PointText;
+}
+
+std::vector<TSurfacePoint> LoadSurfacePoints(const std::string& path, IProgress* progress) {
+    if (SurfaceFormatOf(path) == TSurfaceFormat::PointText) {
+        ProgressTitle(progress, "点を読み込んでいます");
+        return ReadPointText(ReadWholeTextFile(path), path);
+    }
+    const std::uint64_t size = RegularFileSize(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        RefuseSurfaceFile(path, std::strerror(errno));
+    return ReadLasPoints(in, size, path, progress);
+}
+
 TTinSurface LoadTinSurface(const TSurfaceSource& source, IProgress* progress) {
     return LoadTinSurface(source, progress, nullptr);
 }
@@ -133,18 +149,9 @@ TTinSurface LoadTinSurface(const TSurfaceSource& source, IProgress* progress, co
         CheckCancel(progress);
         return ReadLandXmlSurface(xml, source.SurfaceName, path);
     }
-    case TSurfaceFormat::PointText: {
-        ProgressTitle(progress, "点を読み込んでいます");
-        std::vector<TSurfacePoint> points = ReadPointText(ReadWholeTextFile(path), path);
-        return PointsToTin(std::move(points), path, progress);
-    }
-    case TSurfaceFormat::Las: {
-        const std::uint64_t size = RegularFileSize(path);
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            RefuseSurfaceFile(path, std::strerror(errno));
-        return PointsToTin(ReadLasPoints(in, size, path, progress), path, progress);
-    }
+    case TSurfaceFormat::PointText:
+    case TSurfaceFormat::Las:
+        return PointsToTin(LoadSurfacePoints(path, progress), path, progress);
     case TSurfaceFormat::Raster: {
         RegularFileSize(path);
         const TDemRaster raster(path);
@@ -157,11 +164,15 @@ TTinSurface LoadTinSurface(const TSurfaceSource& source, IProgress* progress, co
 }
 
 TSiteExtent ExtentOf(const TTinSurface& surface) {
-    if (surface.Points.empty())
+    return ExtentOf(surface.Points);
+}
+
+TSiteExtent ExtentOf(const std::vector<TSurfacePoint>& points) {
+    if (points.empty())
         return {};
     TSiteExtent e{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                   std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-    for (const TSurfacePoint& p : surface.Points) {
+    for (const TSurfacePoint& p : points) {
         e.MinE = std::min(e.MinE, p.X);
         e.MaxE = std::max(e.MaxE, p.X);
         e.MinN = std::min(e.MinN, p.Y);

@@ -20,6 +20,8 @@ namespace kavelto::survey {
 // .csv/.txt/.xyz/.pts points as text; anything else a raster that GDAL opens.
 enum class TSurfaceFormat { LandXml, Las, PointText, Raster };
 TSurfaceFormat SurfaceFormatOf(const std::string& path);
+// LAS and point text: scattered points, which become a surface by their triangulation.
+bool IsPointFormat(TSurfaceFormat format);
 
 // "PATH" or "PATH#NAME". Text that names an existing file is a path as it is (a '#' may be
 // part of a file name); otherwise the part after the last '#' is the surface name.
@@ -47,6 +49,9 @@ struct TSiteExtent {
 TTinSurface LoadTinSurface(const TSurfaceSource& source, IProgress* progress);
 TTinSurface LoadTinSurface(const TSurfaceSource& source, IProgress* progress, const TSiteExtent* extent);
 
+// The points of a file of scattered points (IsPointFormat), as read, before triangulation.
+std::vector<TSurfacePoint> LoadSurfacePoints(const std::string& path, IProgress* progress);
+
 // The user stopped a long read; nothing was changed.
 class ESurfaceCancelled : public std::exception {
 public:
@@ -55,5 +60,6 @@ public:
 
 // The extent of a TIN's points (all zero for an empty TIN).
 TSiteExtent ExtentOf(const TTinSurface& surface);
+TSiteExtent ExtentOf(const std::vector<TSurfacePoint>& points);
 
 } // namespace kavelto::survey

@@ -1,12 +1,12 @@
-// Laying triangles onto the mesh. Each triangle is mapped into mesh index space (an affine
-// map, so heights stay linear), its bounding box gives the candidate mesh points, and the
-// barycentric weights decide and interpolate. A point on an edge shared by two triangles gets
-// the same height from both; a point on the hull's edge is inside, as a surveyor expects of a
-// boundary point.
+// Laying triangles onto the mesh. Each triangle is mapped into mesh index space, its bounding
+// box gives the candidate mesh points, and the barycentric weights decide and interpolate
+// (LaidTriangle.h): a later triangle overwrites what an earlier one gave a point on their
+// shared edge.
 
 #include "core/survey/SurfaceSample.h"
 
 #include "core/common/Progress.h"
+#include "core/survey/LaidTriangle.h"
 #include "core/survey/SurfaceReader.h"
 #include "core/survey/SurveyReaders.h"
 
@@ -15,18 +15,6 @@
 #include <limits>
 
 namespace kavelto::survey {
-
-namespace {
-
-// Barycentric weights this far below zero still count as inside: rounding of the mapping
-// must not drop a mesh point that lies exactly on an edge.
-constexpr double kEdgeSlack = 1e-9;
-
-std::int32_t ClampIndex(double v) {
-    return std::int32_t(std::clamp(v, -2.0e9, 2.0e9));
-}
-
-} // namespace
 
 TMeshWindow MeshWindowOf(const TSiteExtent& extent, const TGeoreference& geo) {
     double minX = std::numeric_limits<double>::max(), maxX = std::numeric_limits<double>::lowest();
@@ -39,8 +27,8 @@ TMeshWindow MeshWindowOf(const TSiteExtent& extent, const TGeoreference& geo) {
             minY = std::min(minY, m.Y);
             maxY = std::max(maxY, m.Y);
         }
-    return {ClampIndex(std::ceil(minX - 1e-9)), ClampIndex(std::ceil(minY - 1e-9)),
-            ClampIndex(std::floor(maxX + 1e-9)), ClampIndex(std::floor(maxY + 1e-9))};
+    return {ClampMeshIndex(std::ceil(minX - 1e-9)), ClampMeshIndex(std::ceil(minY - 1e-9)),
+            ClampMeshIndex(std::floor(maxX + 1e-9)), ClampMeshIndex(std::floor(maxY + 1e-9))};
 }
 
 TMeshWindow Intersect(const TMeshWindow& a, const TMeshWindow& b) {
@@ -53,10 +41,11 @@ std::vector<double> SampleTin(const TTinSurface& tin, const TGeoreference& geo, 
     std::vector<double> heights(std::size_t(window.Count()), std::numeric_limits<double>::quiet_NaN());
     if (window.Empty())
         return heights;
+    const TSiteToMesh toMesh(geo);
     std::vector<TMeshPos> at;
     at.reserve(tin.Points.size());
     for (const TSurfacePoint& p : tin.Points)
-        at.push_back(geo.SiteToMesh(p.X, p.Y));
+        at.push_back(toMesh(p.X, p.Y));
     ProgressTitle(progress, "三角形網から標高を読み取っています");
     if (progress != nullptr) {
         progress->SetMin(0);
@@ -69,30 +58,19 @@ std::vector<double> SampleTin(const TTinSurface& tin, const TGeoreference& geo, 
             CheckCancel(progress);
         }
         const TTinFace& face = tin.Faces[f];
-        const TMeshPos a = at[face.A], b = at[face.B], c = at[face.C];
-        const double area = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
-        if (!(std::abs(area) > 1e-12))
-            continue; // a sliver has no inside
-        const std::int32_t x0 =
-            std::max(window.MinX, ClampIndex(std::ceil(std::min({a.X, b.X, c.X}) - 1e-9)));
-        const std::int32_t x1 =
-            std::min(window.MaxX, ClampIndex(std::floor(std::max({a.X, b.X, c.X}) + 1e-9)));
-        const std::int32_t y0 =
-            std::max(window.MinY, ClampIndex(std::ceil(std::min({a.Y, b.Y, c.Y}) - 1e-9)));
-        const std::int32_t y1 =
-            std::min(window.MaxY, ClampIndex(std::floor(std::max({a.Y, b.Y, c.Y}) + 1e-9)));
+        const TLaidTriangle t(at[face.A], at[face.B], at[face.C]);
+        if (t.Sliver())
+            continue;
+        const std::int32_t x0 = std::max(window.MinX, t.MinX()), x1 = std::min(window.MaxX, t.MaxX());
+        const std::int32_t y0 = std::max(window.MinY, t.MinY()), y1 = std::min(window.MaxY, t.MaxY());
         if (x0 > x1 || y0 > y1)
             continue;
         const double za = tin.Points[face.A].Z, zb = tin.Points[face.B].Z, zc = tin.Points[face.C].Z;
         for (std::int32_t y = y0; y <= y1; ++y)
             for (std::int32_t x = x0; x <= x1; ++x) {
-                // weights of b and c; a takes the rest
-                const double wb = ((x - a.X) * (c.Y - a.Y) - (y - a.Y) * (c.X - a.X)) / area;
-                const double wc = ((b.X - a.X) * (y - a.Y) - (b.Y - a.Y) * (x - a.X)) / area;
-                const double wa = 1 - wb - wc;
-                if (wa < -kEdgeSlack || wb < -kEdgeSlack || wc < -kEdgeSlack)
-                    continue;
-                heights[window.Offset(x, y)] = wa * za + wb * zb + wc * zc;
+                double h = 0;
+                if (t.HeightAt(x, y, za, zb, zc, h))
+                    heights[window.Offset(x, y)] = h;
             }
     }
     return heights;

@@ -16,7 +16,9 @@ add_library(kavelto_survey OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/Georeference.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Georeference.h
     ${CMAKE_CURRENT_LIST_DIR}/LandXmlReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LaidTriangle.h
     ${CMAKE_CURRENT_LIST_DIR}/LasReader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PointTin.h
     ${CMAKE_CURRENT_LIST_DIR}/PointReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Surface.h
     ${CMAKE_CURRENT_LIST_DIR}/SurfaceImport.cpp
