@@ -367,8 +367,12 @@ bool TSurveyImportForm::OriginFromSurfaces() {
         TShownProgress progress(FProgressWindow);
         for (const TSurfaceRequest& s : request.Surfaces) {
             TSiteExtent e;
-            if (SurfaceFormatOf(s.Source.Path) == TSurfaceFormat::Raster)
+            const TSurfaceFormat format = SurfaceFormatOf(s.Source.Path);
+            if (format == TSurfaceFormat::Raster)
                 e = TDemRaster(s.Source.Path).CentreExtent();
+            else if (IsPointFormat(format))
+                // The cloud's extent is its points': no triangulation needed to tell it.
+                e = ExtentOf(LoadSurfacePoints(s.Source.Path, progress.Progress()));
             else
                 e = ExtentOf(LoadTinSurface(s.Source, progress.Progress()));
             common = {std::max(common.MinE, e.MinE), std::max(common.MinN, e.MinN),
