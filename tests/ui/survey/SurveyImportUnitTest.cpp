@@ -130,5 +130,21 @@ TEST(SurveyImportForm, RefusesBrokenFilesAndNumbers) {
     EXPECT_EQ(e->MaxN, 2050);
 }
 
+// The origin of a point cloud is picked from its points' extent, south-west corner in whole
+// metres inside it.
+TEST(SurveyImportForm, PicksTheOriginFromAPointCloud) {
+    QTemporaryDir dir;
+    const std::string xyz = test::WriteFile(dir.filePath("cloud.xyz").toStdString(),
+                                            "X,Y,Z\n1000.4,2000.6,10\n1100.2,2010.9,11\n1050,2080.7,12\n");
+    TInputData doc;
+    doc.SetGridDirect(0);
+    TSurveyImportForm form;
+    form.SetInputData(&doc);
+    form.AddFile(QString::fromStdString(xyz));
+    ASSERT_TRUE(form.OriginFromSurfaces());
+    EXPECT_EQ(form.OriginEEdit()->text(), QStringLiteral("1001.000"));
+    EXPECT_EQ(form.OriginNEdit()->text(), QStringLiteral("2001.000"));
+}
+
 } // namespace
 } // namespace kavelto::ui
