@@ -308,9 +308,10 @@ TBaseInputForm::TBaseInputForm(QWidget* parent) : QDialog(parent) {
     connect(FComboBox1, &QComboBox::currentTextChanged, this, [this] { LayerTextChanged(); });
     for (auto* group : {FHyoudo.data(), FSolidType.data(), FRateType.data(), FArrowStyle.data()})
         for (int i = 0; i < 2; ++i)
-            connect(group[i], &QRadioButton::clicked, this, [this] { UpdateGrids(); });
-    connect(FFumikomiCheck, &QCheckBox::clicked, this, [this] { UpdateGrids(); });
-    connect(FAtumituCheck, &QCheckBox::clicked, this, [this] { UpdateGrids(); });
+            connect(group[i], &QRadioButton::toggled, this, [this] { UpdateGrids(); });
+    // Toggled, not clicked: the accessibility action toggles without a click.
+    connect(FFumikomiCheck, &QCheckBox::toggled, this, [this] { UpdateGrids(); });
+    connect(FAtumituCheck, &QCheckBox::toggled, this, [this] { UpdateGrids(); });
 
     // The dialog sees Enter before any of its controls.
     for (QWidget* w : findChildren<QWidget*>())

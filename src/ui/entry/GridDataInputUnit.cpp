@@ -272,8 +272,16 @@ TMeshInputForm::TMeshInputForm(QWidget* parent) : QWidget(parent, Qt::Tool) {
                 if (current.isValid())
                     SelectListRow(current.row());
             });
-    connect(FXPageButton, &QPushButton::clicked, this, [this] { ShowPage(true); });
-    connect(FYPageButton, &QPushButton::clicked, this, [this] { ShowPage(false); });
+    // Toggled, not clicked: a screen reader or a test script toggles a checkable button through
+    // its accessibility action, which changes its state without a click.
+    connect(FXPageButton, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            ShowPage(true);
+    });
+    connect(FYPageButton, &QPushButton::toggled, this, [this](bool on) {
+        if (on)
+            ShowPage(false);
+    });
     connect(FRegisterButton, &QPushButton::clicked, this, [this] { Register(); });
     connect(FDeleteButton, &QPushButton::clicked, this, [this] { Delete(); });
     connect(FCsvInputButton, &QPushButton::clicked, this, [this] { CsvInput(); });
@@ -457,7 +465,10 @@ void TMeshInputForm::SortListByPage() {
 void TMeshInputForm::ShowPage(bool xPage) {
     FXPage = xPage;
     FPages->setCurrentWidget(xPage ? FTreeViewX : FTreeViewY);
-    (xPage ? FXPageButton : FYPageButton)->setChecked(true);
+    {
+        const QSignalBlocker quiet(xPage ? FXPageButton : FYPageButton);
+        (xPage ? FXPageButton : FYPageButton)->setChecked(true);
+    }
     SortListByPage();
 }
 

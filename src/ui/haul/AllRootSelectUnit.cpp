@@ -46,13 +46,19 @@ TAllRootSelectForm::TAllRootSelectForm(QWidget* parent) : QWidget(parent, Qt::To
     setFixedWidth(200);
     resize(200, 420);
 
-    connect(FCheckBox1, &QCheckBox::clicked, this, [this] { Guard([this] { CheckBox1Click(); }); });
+    // Toggled, not clicked: a screen reader or a test script toggles a check box through its
+    // accessibility action, which changes its state without a click.
+    connect(FCheckBox1, &QCheckBox::toggled, this, [this] {
+        if (!FNotEvent) {
+            Guard([this] { CheckBox1Click(); });
+        }
+    });
     connect(FCheckListBox1, &QListWidget::itemChanged, this, [this] {
         if (!FNotEvent) {
             Guard([this] { CheckListBox1ClickCheck(); });
         }
     });
-    connect(FRootEditBtn, &QPushButton::clicked, this, [this] { Guard([this] { RootEditBtnClick(); }); });
+    connect(FRootEditBtn, &QPushButton::toggled, this, [this] { Guard([this] { RootEditBtnClick(); }); });
     connect(FSpeedButton23, &QPushButton::clicked, this, [this] {
         if (FHelp) {
             FHelp(QStringLiteral("HelpFunction"), QStringLiteral("RootView"));
@@ -105,10 +111,7 @@ void TAllRootSelectForm::RootBoxSetData() {
     FNotEvent = false;
     // A new list starts with nothing shown and route editing off; a route edit left switched
     // on would keep the plan picking routes that are no longer shown.
-    if (FRootEditBtn->isChecked()) {
-        FRootEditBtn->setChecked(false);
-        RootEditBtnClick();
-    }
+    FRootEditBtn->setChecked(false);
     if (isVisible()) {
         CheckListBox1ClickCheck();
     } else if (FInputData != nullptr) {

@@ -239,7 +239,12 @@ TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) 
         }
     });
     // Route edits on the plan happen while the dialog is open: the choice counts at once.
-    connect(FEditedLengthBox, &QCheckBox::clicked, this, [this](bool on) {
+    // Check boxes answer their toggling, not a click: a screen reader or a test script toggles
+    // them through their accessibility action, which changes the state without a click.
+    connect(FEditedLengthBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (FNotEvent) {
+            return;
+        }
         Guard([this, on] {
             if (FInputData != nullptr) {
                 FInputData->SetEditedRouteLength(on);
@@ -247,7 +252,11 @@ TCalcPhase2Form::TCalcPhase2Form(QWidget* parent) : QWidget(parent, Qt::Window) 
         });
     });
     for (QCheckBox* c : {FManualControlBox, FAutoControlBox}) {
-        connect(c, &QCheckBox::clicked, this, [this] { Guard([this] { CheckBoxClick(); }); });
+        connect(c, &QCheckBox::toggled, this, [this] {
+            if (!FNotEvent) {
+                Guard([this] { CheckBoxClick(); });
+            }
+        });
     }
     connect(FSpeedButton1, &QPushButton::clicked, this, [this] { Guard([this] { SpeedButton1Click(); }); });
     connect(FRootCalcBtn, &QPushButton::clicked, this, [this] { Guard([this] { RootCalcBtnClick(0); }); });

@@ -115,7 +115,8 @@ void TPrintoutForm::BuildChecks() {
         check->setChecked(ready);
         check->setEnabled(ready);
         list->addWidget(check);
-        connect(check, &QCheckBox::clicked, this, [this] { UpdatePrintButton(); });
+        // Toggled, not clicked: the accessibility action toggles without a click.
+        connect(check, &QCheckBox::toggled, this, [this] { UpdatePrintButton(); });
         FChecks.emplace_back(p.Id, check);
     }
 }

@@ -99,7 +99,8 @@ TTargetRateCalcForm::TTargetRateCalcForm(QWidget* parent) : QDialog(parent) {
         box->setObjectName(QStringLiteral("Layer%1Box").arg(k));
         FLayerBoxes[std::size_t(k - 1)] = box;
         boxes->addWidget(box, (k - 1) / 3, (k - 1) % 3);
-        connect(box, &QCheckBox::clicked, this, [this, k] { LayerClicked(k); });
+        // Toggled, not clicked: the accessibility action toggles without a click.
+        connect(box, &QCheckBox::toggled, this, [this, k] { LayerClicked(k); });
     }
 
     auto* note = new QLabel(QStringLiteral("切り土補正の場合変化率は平均値が表示されています。"), this);

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -166,6 +168,33 @@ TEST_F(RouteSelector, OpensFromTheHaulPageShowsAllRoutesAndClearsThemWhenHidden)
     EXPECT_TRUE(Doc().RootViewFlgs().empty());
     EXPECT_FALSE(Doc().RootPickPosEnabled);
     EXPECT_EQ(view->MouseCommand(), CS_FREE);
+}
+
+// A screen reader or a test script toggles a check box or a checkable button through its
+// accessibility action, which changes the state without a click: the selector answers it as a
+// click.
+TEST_F(RouteSelector, AnswersTheAccessibleToggleAsAClick) {
+    const auto toggle = [](QWidget* w) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        ASSERT_TRUE(
+            iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    View()->SetDrawPage(4);
+    Form->findChild<QAction*>(QString::fromLatin1(TViewForm::kRouteSelectorCommand))->trigger();
+    ASSERT_TRUE(Selector->isVisible());
+
+    toggle(Selector->CheckBox1());
+    EXPECT_EQ(Doc().RootViewFlgs(), (std::vector<std::int32_t>{1, 4}));
+    toggle(Selector->RootEditBtn());
+    EXPECT_TRUE(Doc().RootPickPosEnabled);
+    EXPECT_EQ(View()->MouseCommand(), CS_EDIT_ROOT);
+    toggle(Selector->RootEditBtn());
+    EXPECT_EQ(View()->MouseCommand(), CS_SEARCH_ROOT);
+    toggle(Selector->CheckBox1());
+    EXPECT_TRUE(Doc().RootViewFlgs().empty());
 }
 
 TEST_F(RouteSelector, ANewRouteCalculationRefillsTheListAndClearsTheSelection) {
