@@ -12,6 +12,7 @@
 // its layers), "x_writing" the export's time over the time of writing its
 // bytes to a file (BM_WriteSameBytes, run after the exports).
 
+#include "BenchMemory.h"
 #include "BenchSites.h"
 #include "core/display/PlanKind.h"
 #include "core/display/PlanView.h"
@@ -37,7 +38,9 @@ namespace {
 
 using kavelto::TInputData;
 using kavelto::bench::BenchFolder;
+using kavelto::bench::ResetPeak;
 using kavelto::bench::SlopePoint;
+using kavelto::bench::StatusMB;
 
 constexpr int kSide = kavelto::bench::kMillionSide;
 
@@ -61,21 +64,6 @@ TInputData& Project() {
         return d;
     }();
     return *doc;
-}
-
-// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" the largest since the last reset.
-double StatusMB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024;
-    return 0;
-}
-
-// Starts a new high-water mark of the resident size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Each export's bytes and seconds per run, for the comparison with plain writing.

@@ -33,6 +33,7 @@
 
 #include <unistd.h>
 
+#include "BenchMemory.h"
 #include "HaulSite.h"
 #include "core/common/Progress.h"
 #include "core/document/DataUnit.h"
@@ -43,6 +44,9 @@
 
 namespace kavelto {
 namespace {
+
+using bench::ResetPeak;
+using bench::StatusMB;
 
 constexpr double kSite = 1200; // metres across
 
@@ -426,24 +430,6 @@ void BM_LargeSite(benchmark::State& state) {
     state.counters["gap_after_cancel_pct"] = doc.HaulLeastWork().GapPercent();
 }
 BENCHMARK(BM_LargeSite)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Resident memory from /proc/self/status in megabytes: "VmRSS" now, "VmHWM" the largest since
-// the last reset.
-double StatusMB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stod(line.substr(field.size() + 1)) / 1024;
-        }
-    }
-    return 0;
-}
-
-// Starts a new high-water mark of the resident size (Linux: "5" to clear_refs).
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // The memory of kavelto-cli haul --exact on a site of n × n blocks: the site as loading leaves
 // it ("site_MB", what the process holds then), the routes of every cut × fill pair

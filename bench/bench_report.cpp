@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchMemory.h"
 #include "core/document/DataUnit.h"
 #include "core/output/ReportDocument.h"
 #include "core/output/VolumeReports.h"
@@ -41,6 +42,8 @@ namespace {
 
 using namespace kavelto;
 using namespace kavelto::ui;
+using kavelto::bench::ResetPeak;
+using kavelto::bench::StatusMB;
 
 constexpr int kSide = 100;
 
@@ -133,31 +136,16 @@ void BM_PreviewMeshList(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewMeshList)->Unit(benchmark::kMillisecond);
 
-// A field of /proc/self/status in megabytes (VmRSS, VmHWM).
-double StatusMegabytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stod(line.substr(field.size() + 1)) / 1024.0;
-    return 0;
-}
-
-// Starts a new peak of the resident memory (Linux: "5" to clear_refs resets VmHWM).
-void ResetPeakMemory() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 void BM_LargeSiteReportsMemory(benchmark::State& state) {
     constexpr int kLargeSide = 500;
     TInputData doc;
     MakeSite(doc, kLargeSide);
-    const double loaded = StatusMegabytes("VmRSS");
+    const double loaded = StatusMB("VmRSS");
     const QString path = QDir::temp().filePath(QStringLiteral("kavelto-bench-large.pdf"));
     int pages = 0;
     double above = 0;
     for (auto _ : state) {
-        ResetPeakMemory();
+        ResetPeak();
         TReportJob job = MakeReportJob(doc, "large.msh");
         std::vector<TPrintoutId> reports;
         std::vector<TPrintoutId> figures;
@@ -172,7 +160,7 @@ void BM_LargeSiteReportsMemory(benchmark::State& state) {
             job.FigurePaper = DefaultPlanPageLayout();
         }
         pages = WriteReportPdf(job, path, DefaultReportPageLayout());
-        above = std::max(above, StatusMegabytes("VmHWM") - loaded);
+        above = std::max(above, StatusMB("VmHWM") - loaded);
     }
     QFile::remove(path);
     state.counters["pages"] = pages;
