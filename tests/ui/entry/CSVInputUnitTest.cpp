@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace kavelto::ui {
 namespace {
@@ -20,8 +23,11 @@ QStringList HeaderTitles(const TCSVInputForm& form) {
     return t;
 }
 
+// One file per test process: CTest runs the tests of this file side by side, and one test
+// removing its file must not take another's away.
 std::string TempCsv(const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / "kavelto_csv_form_test.csv";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("kavelto_csv_form_test-" + std::to_string(getpid()) + ".csv");
     std::ofstream(path, std::ios::binary) << bytes;
     return path.string();
 }
