@@ -7,9 +7,10 @@
 //   10,000 × 10,000 GeoTIFF (Float32, tiled): sampled at 1 M mesh points, read window by
 //     window, never whole.
 // The files are made once under /tmp/kavelto-bench-survey/ (about 1 GB) and kept for later
-// runs. Peak memory is the process's: run one benchmark alone (--benchmark_filter) to read
-// its own figure.
+// runs. Each benchmark reports its own peak of resident memory ("peak_MB"), from the start of
+// its measurement.
 
+#include "BenchMemory.h"
 #include "core/common/Progress.h"
 #include "core/survey/DemRaster.h"
 #include "core/survey/PointTin.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <gdal.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -33,17 +33,13 @@
 namespace {
 
 using namespace kavelto::survey;
+using kavelto::bench::ResetPeak;
+using kavelto::bench::StatusMB;
 
 const std::filesystem::path kDir = "/tmp/kavelto-bench-survey";
 
 double Ground(double e, double n) {
     return 50 + 5 * std::sin(e / 80) + 3 * std::cos(n / 60) + 0.01 * e;
-}
-
-double PeakMegabytes() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
 }
 
 std::string ReadBytes(const std::string& path) {
@@ -168,6 +164,7 @@ const TMeshWindow kWindow{0, 0, 999, 999};
 // triangulation sorts on a second one).
 void BM_Las10MTriangulatedAndSampled(benchmark::State& state) {
     const std::string& path = LasFile();
+    ResetPeak(); // the peak of this benchmark alone, not of making its file
     double triangulationSeconds = 0;
     double samplingSeconds = 0;
     for (auto _ : state) {
@@ -183,7 +180,7 @@ void BM_Las10MTriangulatedAndSampled(benchmark::State& state) {
     }
     state.counters["triangulated_points_per_s"] = double(state.iterations()) * 1e7 / triangulationSeconds;
     state.counters["sampling_s"] = samplingSeconds / double(state.iterations());
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = StatusMB("VmHWM");
 }
 BENCHMARK(BM_Las10MTriangulatedAndSampled)
     ->Unit(benchmark::kSecond)
@@ -200,11 +197,12 @@ BENCHMARK(BM_Las10MReadBytesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LandXml1MParsedAndSampled(benchmark::State& state) {
     const std::string& path = LandXmlFile();
+    ResetPeak(); // the peak of this benchmark alone, not of making its file
     for (auto _ : state) {
         const TTinSurface tin = LoadTinSurface({path, ""}, nullptr);
         benchmark::DoNotOptimize(SampleTin(tin, kGeo, kWindow, nullptr));
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = StatusMB("VmHWM");
 }
 BENCHMARK(BM_LandXml1MParsedAndSampled)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -217,11 +215,12 @@ BENCHMARK(BM_LandXml1MReadBytesOnly)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_GeoTiff10kSampled(benchmark::State& state) {
     const std::string& path = GeoTiffFile();
+    ResetPeak(); // the peak of this benchmark alone, not of making its file
     for (auto _ : state) {
         const TDemRaster raster(path);
         benchmark::DoNotOptimize(SampleRaster(raster, kGeo, kWindow, nullptr));
     }
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = StatusMB("VmHWM");
 }
 BENCHMARK(BM_GeoTiff10kSampled)->Unit(benchmark::kMillisecond)->Iterations(3);
 
