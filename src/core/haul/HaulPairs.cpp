@@ -6,11 +6,6 @@
 
 namespace kavelto {
 
-void BuildRouteIndex(const std::vector<TCarrySoilData>& routes, TRouteIndexEntries& index) {
-    BuildRouteIndex(
-        routes.size(), [&](std::size_t k) { return CutFillPairKey(routes[k].CNo, routes[k].BNo); }, index);
-}
-
 std::int32_t FindRouteIndex(const TRouteIndexEntries& index, std::int32_t cut, std::int32_t fill) {
     const std::uint64_t key = CutFillPairKey(cut, fill);
     auto it = std::lower_bound(index.begin(), index.end(), key,

@@ -24,12 +24,11 @@ inline std::uint64_t CutFillPairKey(std::int32_t cut, std::int32_t fill) {
 // Pair keys and record positions, sorted for lookup.
 using TRouteIndexEntries = std::vector<std::pair<std::uint64_t, std::int32_t>>;
 
-// The index of route records by their pair. Where a list holds two records of
-// the same pair (an edited route appended, a damaged file), the LAST one
-// counts: it is the one a scan of the list from its end finds first, and the
-// one the route table, the haul assignment and the plan all show.
-void BuildRouteIndex(const std::vector<TCarrySoilData>& routes, TRouteIndexEntries& index);
-// The same over n records whose pairs keyOf(k) gives as CutFillPairKey.
+// The index of n route records by their pair, keyOf(k) giving record k's
+// CutFillPairKey. Where a list holds two records of the same pair (an edited
+// route appended, a damaged file), the LAST one counts: it is the one a scan of
+// the list from its end finds first, and the one the route table, the haul
+// assignment and the plan all show.
 template <typename KeyOf>
 void BuildRouteIndex(std::size_t n, KeyOf keyOf, TRouteIndexEntries& index) {
     index.clear();
@@ -43,22 +42,6 @@ void BuildRouteIndex(std::size_t n, KeyOf keyOf, TRouteIndexEntries& index) {
 }
 // Position in the list of the record that counts for (cut, fill), or −1.
 std::int32_t FindRouteIndex(const TRouteIndexEntries& index, std::int32_t cut, std::int32_t fill);
-
-// The same as an object over a list that outlives it.
-class TRouteIndex {
-public:
-    explicit TRouteIndex(const std::vector<TCarrySoilData>& routes) : FRoutes(routes) {
-        BuildRouteIndex(routes, FIndex);
-    }
-    const TCarrySoilData* Find(std::int32_t cut, std::int32_t fill) const {
-        const std::int32_t i = FindRouteIndex(FIndex, cut, fill);
-        return i < 0 ? nullptr : &FRoutes[std::size_t(i)];
-    }
-
-private:
-    const std::vector<TCarrySoilData>& FRoutes;
-    TRouteIndexEntries FIndex;
-};
 
 // The pairs of a cut entry and a fill entry: the pairs the assignment chooses
 // between. A pair is one when its cut is a cut entry and its fill a fill entry,

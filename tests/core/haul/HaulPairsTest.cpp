@@ -5,6 +5,7 @@
 
 #include "core/haul/ExactHaul.h"
 #include "core/haul/HaulPairs.h"
+#include "core/haul/RouteRecords.h"
 
 namespace kavelto {
 namespace {
@@ -21,20 +22,21 @@ TCarrySoilData Route(std::int32_t cut, std::int32_t fill, double lng, std::int32
 // Of two records of the same pair the last one counts; the adjustment point (−1) is a pair
 // of its own on either side.
 TEST(HaulPairs, TheLastRecordOfAPairCounts) {
-    const std::vector<TCarrySoilData> routes = {Route(1, 2, 10), Route(3, 4, 20), Route(1, 2, 30),
-                                                Route(-1, 2, 40), Route(2, -1, 50)};
-    const TRouteIndex index(routes);
+    TRouteRecords routes;
+    for (const TCarrySoilData& r :
+         {Route(1, 2, 10), Route(3, 4, 20), Route(1, 2, 30), Route(-1, 2, 40), Route(2, -1, 50)})
+        routes.push_back(r);
     struct TCase {
         std::int32_t Cut, Fill;
         double Lng; // 0: none
     } cases[] = {{1, 2, 30}, {3, 4, 20}, {-1, 2, 40}, {2, -1, 50}, {2, 1, 0}, {4, 3, 0}, {-1, -1, 0}};
     for (const TCase& c : cases) {
-        const TCarrySoilData* r = index.Find(c.Cut, c.Fill);
+        const std::int32_t r = routes.Find(c.Cut, c.Fill);
         if (c.Lng == 0) {
-            EXPECT_EQ(r, nullptr) << c.Cut << "/" << c.Fill;
+            EXPECT_EQ(r, -1) << c.Cut << "/" << c.Fill;
         } else {
-            ASSERT_NE(r, nullptr) << c.Cut << "/" << c.Fill;
-            EXPECT_EQ(r->Lng, c.Lng);
+            ASSERT_GE(r, 0) << c.Cut << "/" << c.Fill;
+            EXPECT_EQ(routes.Lng(std::size_t(r)), c.Lng);
         }
     }
     EXPECT_NE(CutFillPairKey(1, 2), CutFillPairKey(2, 1));
