@@ -19,6 +19,16 @@
 namespace kavelto {
 namespace {
 
+// An edit of mesh point (0, 0), as the mesh input makes it.
+void ChangeMeshPoint(TInputData& d) {
+    TGridData g;
+    g.X = 0;
+    g.Y = 0;
+    g.GH = 123.4;
+    g.FH = 100;
+    d.SetMeshData(g);
+}
+
 // Which of the pages 0 (tab 1), 1, 2, 3, 4 are out of date, as a string of 0 and 1.
 std::string Stale(const TInputData& doc) {
     const TPlanPageId pages[] = {{0, 1}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
@@ -50,25 +60,11 @@ TEST(ResultState, EachKindOfEditMarksThePagesItUndoes) {
              d.SetBlockControlPosX(d.BlockControlPosX() < 1e90 ? d.BlockControlPosX() + 10 : 50);
          },
          "00001", kHaulOutOfDateBanner},
-        {"a mesh point changed",
-         [](TInputData& d) {
-             TGridData g;
-             g.X = 0;
-             g.Y = 0;
-             g.GH = 123.4;
-             g.FH = 100;
-             d.SetMeshData(g);
-         },
-         "11111", kVolumeOutOfDateBanner},
+        {"a mesh point changed", [](TInputData& d) { ChangeMeshPoint(d); }, "11111", kVolumeOutOfDateBanner},
         // Computing the volumes again starts the haul planning afresh: no old plan is left to mark.
         {"volumes computed again after a mesh change",
          [](TInputData& d) {
-             TGridData g;
-             g.X = 0;
-             g.Y = 0;
-             g.GH = 123.4;
-             g.FH = 100;
-             d.SetMeshData(g);
+             ChangeMeshPoint(d);
              ASSERT_TRUE(d.Calcrate());
          },
          "00000",
@@ -128,12 +124,7 @@ TEST(ResultState, TheOldResultsAreDrawnOnlyWhenTheViewAsksToFadeThem) {
     EXPECT_EQ(HaulLinesDrawn(doc, &faded), hauls) << "results up to date are drawn once, as they are";
 
     // A changed mesh point clears the volumes and everything after them.
-    TGridData g;
-    g.X = 0;
-    g.Y = 0;
-    g.GH = 123.4;
-    g.FH = 100;
-    doc.SetMeshData(g);
+    ChangeMeshPoint(doc);
     EXPECT_EQ(HaulLinesDrawn(doc, &kScreenDetail), 0u);
     EXPECT_EQ(HaulLinesDrawn(doc, nullptr), 0u) << "printed likewise";
     EXPECT_LT(BlockTextsDrawn(doc, &kScreenDetail), texts)
